@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts the analyser.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/build.sh >/dev/null
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display found: starting the analyser on a virtual X server (xvfb-run); its window is not visible here." >&2
+    exec xvfb-run -a -s "-screen 0 1024x768x24" build/src/shell/zlv-analyser "$@"
+fi
+exec build/src/shell/zlv-analyser "$@"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zlv {
+
+// Instruments and the log speak single-byte Windows-1251; the windows speak Unicode.
+// Both directions are total: every byte decodes, and a character with no byte becomes '?'.
+std::u32string decodeCp1251(std::string_view bytes);
+std::string encodeCp1251(std::u32string_view text);
+
+} // namespace zlv

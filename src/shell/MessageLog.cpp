@@ -1,0 +1,26 @@
+#include "shell/MessageLog.h"
+
+namespace zlv {
+
+void MessageLog::AddLogLine(std::string_view text) {
+    constexpr std::string_view kBreak = "\r\n";
+    for (;;) {
+        const auto at = text.find(kBreak);
+        if (at == std::string_view::npos) {
+            append(text);
+            return;
+        }
+        append(text.substr(0, at));
+        text.remove_prefix(at + kBreak.size());
+        if (text.empty())
+            return;
+    }
+}
+
+void MessageLog::append(std::string_view line) {
+    lines_.emplace_back(line);
+    if (mirror_.isMirroring())
+        mirror_.mirrorLine(line);
+}
+
+} // namespace zlv

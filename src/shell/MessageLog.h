@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace zlv {
+
+// Where appended lines are mirrored while the log window is open.
+class LogMirror {
+public:
+    virtual ~LogMirror() = default;
+    virtual bool isMirroring() const = 0;
+    virtual void mirrorLine(std::string_view line) = 0;
+};
+
+// The log and the queue between the report listener and the report processing in one:
+// lines go in at the end and are consumed from the top. Lines are single-byte text and are
+// never cut by width or at a zero byte; only CR LF separates lines.
+class MessageLog {
+public:
+    explicit MessageLog(LogMirror &mirror) : mirror_(mirror) {}
+
+    // A text holding CR LF pairs becomes several lines; a trailing CR LF adds no empty line.
+    // A lone CR or LF stays inside its line, so a report carrying one is not cut in two.
+    void AddLogLine(std::string_view text);
+
+    bool empty() const { return lines_.empty(); }
+    std::size_t size() const { return lines_.size(); }
+    const std::string &front() const { return lines_.front(); }
+    void popFront() { lines_.pop_front(); }
+
+private:
+    void append(std::string_view line);
+
+    LogMirror &mirror_;
+    std::deque<std::string> lines_;
+};
+
+} // namespace zlv

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "common/IdentityTriple.h"
+#include "shell/ErrorBox.h"
+#include "shell/GlobalHotkeys.h"
+#include "shell/MessageLog.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TFMain;
+}
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace zlv {
+
+class TFTest;
+
+// What the main window is built with: the platform facilities, real in the program, fakes in tests.
+struct MainWindowServices {
+    std::unique_ptr<GlobalHotkeys> hotkeys;
+    ErrorReporter reportError;
+};
+
+// The main window: the info grid, the identification button, the port chooser and the hidden
+// service panel; owns the log, the hot keys and the timer.
+class TFMain : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kShowLogHotkey = 0;
+    static constexpr int kAltEnterHotkey = 1;
+
+    TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent = nullptr);
+    ~TFMain() override;
+
+    // Column 1 of the grid, rows 0 to 2, always all three in row order.
+    void writeIdentity(const IdentityTriple &identity);
+
+    MessageLog &log() { return log_; }
+
+    QTableWidget *StringGridInfo() const;
+    QPushButton *ButtonInit() const;
+    QComboBox *ComboBoxCOM() const;
+    QLineEdit *EditPort() const;
+    QPushButton *ButtonAmend() const;
+    QLineEdit *EditMessage() const;
+    QPushButton *ButtonSend() const;
+    QTimer &Timer() { return timer_; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void FormDestroy();
+    void ApplicationEventsMessage(int hotkeyId);
+    void StringGridInfoExit();
+    void ButtonInitClick();
+    void ButtonSendClick();
+    void ButtonAmendClick();
+    void TimerTimer();
+
+    void setupGrid();
+    void clearGridSelection();
+    template <class Handler> void guarded(Handler &&handler) { runGuarded(services_.reportError, handler); }
+
+    std::unique_ptr<Ui::TFMain> ui_;
+    TFTest &FTest;
+    MainWindowServices services_;
+    MessageLog log_;
+    QTimer timer_;
+};
+
+} // namespace zlv

@@ -1,0 +1,130 @@
+#include "MainWindowFixture.h"
+
+#include "shell/ErrorBox.h"
+
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace zlv::testing {
+namespace {
+
+using LogWindow = MainWindowFixture;
+
+QStringList memoLines(const TFTest &window) {
+    return window.Memo2()->toPlainText().split(u'\n');
+}
+
+TEST_F(LogWindow, HasItsCaptionSizeAndStartsHiddenAndEmpty) {
+    EXPECT_EQ(logWindow.windowTitle(), QStringLiteral("FormTest"));
+    EXPECT_FALSE(logWindow.isVisible());
+    EXPECT_TRUE(logWindow.Memo2()->toPlainText().isEmpty());
+    EXPECT_EQ(logWindow.Memo2()->geometry(), QRect(0, 0, 497, 553));
+    EXPECT_TRUE(logWindow.Memo2()->isReadOnly());
+    EXPECT_EQ(logWindow.Memo2()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(logWindow.Memo2()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_NE(logWindow.minimumSize(), logWindow.maximumSize()) << "the log window is sizeable";
+
+    logWindow.resize(800, 700);
+    EXPECT_EQ(logWindow.Memo2()->geometry(), QRect(0, 0, 497, 553)) << "the memo keeps its size";
+}
+
+TEST_F(LogWindow, HotKeyZeroShowsItCentredOnTheMainWindowOnceThenItKeepsItsPlace) {
+    main->move(100, 100);
+    main->show();
+    fakeHotkeys->press(TFMain::kAltEnterHotkey);
+    EXPECT_FALSE(logWindow.isVisible());
+
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    ASSERT_TRUE(logWindow.isVisible());
+    // Frame sizes are only known once a window is shown, so centring may be off by a frame border.
+    EXPECT_LE((logWindow.frameGeometry().center() - main->frameGeometry().center()).manhattanLength(), 8);
+
+    logWindow.move(30, 40);
+    const QPoint moved = logWindow.pos();
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    EXPECT_EQ(logWindow.pos(), moved) << "a second press changes nothing";
+
+    logWindow.close();
+    EXPECT_FALSE(logWindow.isVisible());
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    EXPECT_TRUE(logWindow.isVisible());
+    EXPECT_EQ(logWindow.pos(), moved);
+}
+
+TEST_F(LogWindow, MirrorsLinesOnlyWhileVisibleAndKeepsThemWhenClosed) {
+    main->log().AddLogLine("before");
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    main->log().AddLogLine("while\r\nshown");
+    logWindow.close();
+    main->log().AddLogLine("after");
+    EXPECT_EQ(main->log().size(), 4u);
+
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    EXPECT_EQ(memoLines(logWindow), (QStringList{"while", "shown"}));
+}
+
+TEST_F(LogWindow, ShowsCyrillicAndMakesHiddenBytesVisible) {
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    main->log().AddLogLine(std::string("\xCF\xF0\xE8\0x\ny", 7));
+    EXPECT_EQ(memoLines(logWindow), QStringList{QStringLiteral("При␀x␊y")});
+    EXPECT_EQ(main->log().front(), std::string("\xCF\xF0\xE8\0x\ny", 7));
+}
+
+TEST_F(LogWindow, ButtonSendQueuesThePrefixedMessage) {
+    main->EditMessage()->setText(QStringLiteral("Тест 1"));
+    main->ButtonSend()->click();
+    main->EditMessage()->clear();
+    main->ButtonSend()->click();
+    ASSERT_EQ(main->log().size(), 2u);
+    EXPECT_EQ(main->log().front(), "??????: \xD2\xE5\xF1\xF2 1");
+    main->log().popFront();
+    EXPECT_EQ(main->log().front(), "??????: ");
+}
+
+class LogWindowWithoutGlobalKeys : public MainWindowFixture {
+protected:
+    LogWindowWithoutGlobalKeys() : MainWindowFixture(false) {}
+};
+
+TEST_F(LogWindowWithoutGlobalKeys, CtrlAltROpensItWhileTheMainWindowHasTheFocus) {
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main.get(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(logWindow.isVisible());
+}
+
+TEST_F(LogWindow, HotKeysAreTakenAtCreationAndGivenBackAtClose) {
+    const std::string ctrlAlt = std::to_string((Qt::ControlModifier | Qt::AltModifier).toInt());
+    const std::string alt = std::to_string(Qt::AltModifier);
+    EXPECT_EQ(hotkeyCalls, (std::vector<std::string>{"register 0 " + ctrlAlt + " " + std::to_string(Qt::Key_R),
+                                                     "register 1 " + alt + " " + std::to_string(Qt::Key_Return)}));
+    hotkeyCalls.clear();
+    main->show();
+    main->close();
+    EXPECT_EQ(hotkeyCalls, (std::vector<std::string>{"unregister 0", "unregister 1"}));
+}
+
+TEST(ErrorBoxText, AddsAFullStopOnlyAfterACharacterSortingAfterIt) {
+    const struct {
+        QString message, text;
+    } cases[] = {
+        {"", ""},
+        {"Port busy", "Port busy."},
+        {"Port busy.", "Port busy."},
+        {"Really!", "Really!"},
+        {"a,", "a,"},
+        {"path/", "path/."},
+        {"8", "8."},
+        {QStringLiteral("Ошибка"), QStringLiteral("Ошибка.")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(errorBoxText(c.message), c.text) << c.message.toStdString();
+}
+
+} // namespace
+} // namespace zlv::testing

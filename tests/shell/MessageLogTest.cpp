@@ -1,0 +1,75 @@
+#include "shell/MessageLog.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace zlv {
+namespace {
+
+class RecordingMirror : public LogMirror {
+public:
+    bool isMirroring() const override { return visible; }
+    void mirrorLine(std::string_view line) override { lines.emplace_back(line); }
+    bool visible = false;
+    std::vector<std::string> lines;
+};
+
+std::vector<std::string> drain(MessageLog &log) {
+    std::vector<std::string> lines;
+    while (!log.empty()) {
+        lines.push_back(log.front());
+        log.popFront();
+    }
+    return lines;
+}
+
+TEST(MessageLog, SplitsOnlyAtCrLfAndKeepsEveryByte) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        std::string text;
+        Lines lines;
+    } cases[] = {
+        {"one", {"one"}},
+        {"", {""}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n", {"a"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"\r\n127.0.0.1@", {"", "127.0.0.1@"}},
+        {"a\rb\nc", {"a\rb\nc"}},
+        {std::string("a\0b@", 4), {std::string("a\0b@", 4)}},
+        {std::string(100000, 'x'), {std::string(100000, 'x')}},
+    };
+    for (const auto &c : cases) {
+        RecordingMirror mirror;
+        MessageLog log(mirror);
+        log.AddLogLine(c.text);
+        EXPECT_EQ(drain(log), c.lines) << testing::PrintToString(c.text);
+    }
+}
+
+TEST(MessageLog, AppendsAtTheEndAndIsConsumedFromTheTop) {
+    RecordingMirror mirror;
+    MessageLog log(mirror);
+    log.AddLogLine("first");
+    log.AddLogLine("second\r\nthird");
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log.front(), "first");
+    log.popFront();
+    log.AddLogLine("fourth");
+    EXPECT_EQ(drain(log), (std::vector<std::string>{"second", "third", "fourth"}));
+}
+
+TEST(MessageLog, MirrorsOnlyWhileTheMirrorIsOpen) {
+    RecordingMirror mirror;
+    MessageLog log(mirror);
+    log.AddLogLine("hidden");
+    mirror.visible = true;
+    log.AddLogLine("shown\r\ntoo");
+    mirror.visible = false;
+    log.AddLogLine("hidden again");
+    EXPECT_EQ(mirror.lines, (std::vector<std::string>{"shown", "too"}));
+    EXPECT_EQ(log.size(), 4u);
+}
+
+} // namespace
+} // namespace zlv
