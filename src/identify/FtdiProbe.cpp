@@ -1,0 +1,34 @@
+#include "identify/FtdiProbe.h"
+
+#include <string_view>
+#include <utility>
+
+namespace zlv {
+
+namespace {
+constexpr std::string_view familyString = "ZLV-RDN";
+}
+
+FtdiProbe::FtdiProbe(FtdiDeviceList &devices, LineSink writeLogWindowLine)
+    : devices_(devices), writeLogWindowLine_(std::move(writeLogWindowLine)) {}
+
+FtdiResult FtdiProbe::FindFtdiInstrument() {
+    FtdiResult result;
+    const auto listed = devices_.listDevices();
+    if (!listed)
+        return result;
+    for (std::size_t index = 0; index < listed->size(); ++index) {
+        const FtdiDeviceInfo &device = (*listed)[index];
+        // Every device goes to the log before the test, so a near miss can be spotted there.
+        writeLogWindowLine_(std::to_string(index));
+        writeLogWindowLine_(device.serialNumber);
+        writeLogWindowLine_(device.description);
+        if (device.description.find(familyString) != std::string::npos) {
+            result.found = true;
+            result.serial = device.serialNumber;
+        }
+    }
+    return result;
+}
+
+} // namespace zlv

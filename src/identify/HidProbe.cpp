@@ -1,0 +1,75 @@
+#include "identify/HidProbe.h"
+
+#include <string>
+
+namespace zlv {
+
+namespace {
+
+constexpr std::uint16_t instrumentVendor = 0x0483;
+constexpr std::uint16_t instrumentProducts[] = {0x9912, 0x3257};
+
+bool isInstrument(const HidInterface &candidate) {
+    if (candidate.vendorId() != instrumentVendor)
+        return false;
+    for (std::uint16_t product : instrumentProducts)
+        if (candidate.productId() == product)
+            return true;
+    return false;
+}
+
+// The serial number's characters as single bytes: a surrogate pair is one character, and a
+// character outside ASCII has no digit value, so it stands in as a byte that counts 0.
+std::string leadingSingleByteChars(const std::u16string &text, std::size_t count) {
+    std::string chars;
+    for (std::size_t at = 0; at < text.size() && chars.size() < count; ++at) {
+        const char16_t unit = text[at];
+        const bool pairStart = unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+                               text[at + 1] <= 0xDFFF;
+        if (pairStart)
+            ++at;
+        chars.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    }
+    return chars;
+}
+
+std::uint16_t modelCodeOf(const std::u16string &serialNumber) {
+    const std::string chars = leadingSingleByteChars(serialNumber, 2);
+    const char first = chars.size() > 0 ? chars[0] : '\0';
+    const char second = chars.size() > 1 ? chars[1] : '\0';
+    return static_cast<std::uint16_t>(HexDigitValue(first) * 16 + HexDigitValue(second));
+}
+
+} // namespace
+
+HidProbe::HidProbe(HidBus &bus) : bus_(bus) {}
+
+void HidProbe::BindHidLibrary() {
+    if (binding_ != Binding::Absent)
+        return;
+    binding_ = bus_.init() ? Binding::Complete : Binding::Failed;
+}
+
+void HidProbe::ReleaseHidLibrary() {
+    if (binding_ != Binding::Complete)
+        return;
+    bus_.exit();
+    binding_ = Binding::Released;
+}
+
+bool HidProbe::FindHidInstrument() {
+    if (binding_ != Binding::Complete)
+        return false;
+    bool found = false;
+    bus_.visitInterfaces([&](const HidInterface &candidate) {
+        if (!isInstrument(candidate))
+            return true;
+        found = true;
+        if (const auto serialNumber = candidate.serialNumber())
+            hidModelCode_ = modelCodeOf(*serialNumber);
+        return false;
+    });
+    return found;
+}
+
+} // namespace zlv

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zlv {
+
+// The port chooser's text has fewer than four characters, so no port name can be made from it.
+class PortNameError : public std::runtime_error {
+public:
+    explicit PortNameError(std::string_view chooserText);
+};
+
+// The COM port name the chooser stands for: "COM" + the text's fourth character for index 8 or less
+// (-1 is no selection), "\\.\COM" + (index + 1) above. `chooserText` is single-byte Windows-1251.
+std::string comPortName(std::string_view chooserText, int index);
+
+// The device to open on this system: a text starting with "/dev/" as typed, otherwise the COM port
+// COMn as /dev/ttyS<n-1>. No value when the name stands for no port ("COMX", "COM0").
+std::optional<std::string> systemPortPath(std::string_view chooserText, int index);
+
+} // namespace zlv

@@ -1,0 +1,53 @@
+#include "identify/QtSerialDevice.h"
+
+namespace zlv {
+
+namespace {
+
+constexpr int kReadTimeoutMs = 40;
+// One byte takes about 1 ms at 9600 baud; this only keeps a stuck line from blocking.
+constexpr int kWriteTimeoutMs = 100;
+
+} // namespace
+
+bool QtSerialDevice::open(const std::string &path) {
+    port_.setPortName(QString::fromStdString(path));
+    port_.setBaudRate(QSerialPort::Baud9600);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    // QSerialPort opens exclusively: a lock file plus TIOCEXCL.
+    const bool opened = port_.open(QIODevice::ReadWrite);
+    port_.clearError();
+    return opened;
+}
+
+bool QtSerialDevice::writeByte(std::uint8_t value) {
+    if (!port_.isOpen())
+        return false;
+    const char byte = static_cast<char>(value);
+    const bool written = port_.write(&byte, 1) == 1 && port_.waitForBytesWritten(kWriteTimeoutMs);
+    port_.clearError();
+    return written;
+}
+
+std::optional<std::uint8_t> QtSerialDevice::readByte() {
+    if (!port_.isOpen())
+        return std::nullopt;
+    // A wait that ends without data raises TimeoutError; that is the normal empty read, not a fault.
+    if (port_.bytesAvailable() == 0 && !port_.waitForReadyRead(kReadTimeoutMs))
+        port_.clearError();
+    char byte = 0;
+    if (!port_.getChar(&byte))
+        return std::nullopt;
+    return static_cast<std::uint8_t>(byte);
+}
+
+void QtSerialDevice::close() {
+    if (port_.isOpen())
+        port_.close();
+    port_.clearError();
+}
+
+} // namespace zlv

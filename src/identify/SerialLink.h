@@ -1,0 +1,43 @@
+#pragma once
+
+#include "identify/PortProbe.h"
+#include "identify/SerialDevice.h"
+
+#include <functional>
+#include <string>
+
+namespace zlv {
+
+// What the port chooser shows: its single-byte text and the selected item (-1 when none).
+struct PortChoice {
+    std::string text;
+    int index = -1;
+};
+
+// The link to an instrument on the chosen COM port. Each operation opens the port, talks and closes it
+// again, so the port is never held between operations. Everything blocks the calling thread.
+class SerialLink : public PortProbe {
+public:
+    SerialLink(SerialDevice &device, std::function<PortChoice()> chooser);
+
+    // 1 when any byte answers the probe byte within 11 reads of up to 40 ms, else 0 (also when the port
+    // cannot be opened). Throws PortNameError, before opening anything, for a chooser text under four characters.
+    std::uint32_t ProbePort() override;
+    // The word at `address` (high byte at byte address 2a + 1, low byte at 2a). No value when the port
+    // cannot be opened or the instrument falls silent. Throws PortNameError as ProbePort does.
+    std::optional<std::uint16_t> ReadDeviceWord(std::uint8_t address) override;
+
+private:
+    bool OpenPort();
+    bool WriteByte(std::uint8_t value);
+    std::optional<std::uint8_t> TryReadByte();
+    std::optional<std::uint8_t> ReadByte();
+    std::optional<std::uint8_t> SendAndReceive(std::uint8_t value);
+    std::optional<std::uint8_t> ReceiveAndEcho();
+    std::optional<std::uint8_t> readMemoryByte(unsigned byteAddress);
+
+    SerialDevice &device_;
+    std::function<PortChoice()> chooser_;
+};
+
+} // namespace zlv

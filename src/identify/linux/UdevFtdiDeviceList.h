@@ -1,0 +1,14 @@
+#pragma once
+
+#include "identify/FtdiDeviceList.h"
+
+namespace zlv {
+
+// FTDI converters as the kernel's USB device tree shows them (vendor 0403); no device is opened.
+// A machine without a USB bus, or a udev that cannot be reached, lists no devices.
+class UdevFtdiDeviceList : public FtdiDeviceList {
+public:
+    std::optional<std::vector<FtdiDeviceInfo>> listDevices() override;
+};
+
+} // namespace zlv

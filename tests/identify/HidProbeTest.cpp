@@ -1,0 +1,178 @@
+#include "identify/HidProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zlv {
+namespace {
+
+class FakeHidInterface : public HidInterface {
+public:
+    FakeHidInterface(std::uint16_t vendor, std::uint16_t product, std::optional<std::u16string> serial)
+        : vendor_(vendor), product_(product), serial_(std::move(serial)) {}
+
+    std::uint16_t vendorId() const override { return vendor_; }
+    std::uint16_t productId() const override { return product_; }
+    std::optional<std::u16string> serialNumber() const override {
+        ++serialReads;
+        return serial_;
+    }
+
+    mutable int serialReads = 0;
+
+private:
+    std::uint16_t vendor_;
+    std::uint16_t product_;
+    std::optional<std::u16string> serial_;
+};
+
+class FakeHidBus : public HidBus {
+public:
+    bool init() override {
+        ++initCalls;
+        return initSucceeds;
+    }
+    void exit() override { ++exitCalls; }
+    void visitInterfaces(const Visitor &visit) override {
+        ++enumerations;
+        for (const auto &present : interfaces)
+            if (!visit(present))
+                return;
+    }
+
+    bool initSucceeds = true;
+    int initCalls = 0;
+    int exitCalls = 0;
+    int enumerations = 0;
+    std::vector<FakeHidInterface> interfaces;
+};
+
+constexpr std::uint16_t vendor = 0x0483;
+
+class HidProbeTest : public ::testing::Test {
+protected:
+    void SetUp() override { probe.BindHidLibrary(); }
+
+    bool findWith(std::vector<FakeHidInterface> interfaces) {
+        bus.interfaces = std::move(interfaces);
+        return probe.FindHidInstrument();
+    }
+
+    FakeHidBus bus;
+    HidProbe probe{bus};
+};
+
+TEST(HexDigitValue, OnlyDigitsAndUpperCaseHexLettersHaveAValue) {
+    const std::string digits = "0123456789ABCDEF";
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const auto at = digits.find(c);
+        SCOPED_TRACE(byte);
+        EXPECT_EQ(HexDigitValue(c), at == std::string::npos ? 0u : at);
+    }
+}
+
+TEST_F(HidProbeTest, ModelCodeComesFromTheFirstTwoSerialCharacters) {
+    const struct {
+        std::u16string serial;
+        std::uint16_t code;
+    } cases[] = {
+        {u"1A", 26},
+        {u"1C", 28},
+        {u"1D", 29},
+        {u"1B", 27},
+        {u"FF", 255},
+        {u"00", 0},
+        {u"1a", 16},
+        {u"a1", 1},
+        {u"Z9", 9},
+        {u"7", 112},
+        {u"", 0},
+        {u"1C0042", 28},
+        {u"\uFF11A", 10},
+        {u"\u0410"
+         u"1",
+         1},
+        {u"\U0001F600"
+         u"A",
+         10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<int>(c.serial.begin(), c.serial.end())));
+        EXPECT_TRUE(findWith({{vendor, 0x9912, c.serial}}));
+        EXPECT_EQ(probe.HidModelCode(), c.code);
+    }
+}
+
+TEST_F(HidProbeTest, FirstMatchWinsAndNoOtherInterfaceIsAskedForItsSerial) {
+    EXPECT_TRUE(
+        findWith({{0x1234, 0x9912, u"11"}, {vendor, 0x5750, u"22"}, {vendor, 0x3257, u"1C"}, {vendor, 0x9912, u"1D"}}));
+
+    EXPECT_EQ(probe.HidModelCode(), 28);
+    EXPECT_EQ(bus.interfaces[0].serialReads, 0);
+    EXPECT_EQ(bus.interfaces[1].serialReads, 0);
+    EXPECT_EQ(bus.interfaces[2].serialReads, 1);
+    EXPECT_EQ(bus.interfaces[3].serialReads, 0);
+}
+
+TEST_F(HidProbeTest, OtherProductsAndVendorsAreNotInstruments) {
+    EXPECT_FALSE(findWith({{vendor, 0x5750, u"1C"}, {0x0484, 0x9912, u"1C"}, {0x3257, 0x0483, u"1C"}}));
+    EXPECT_FALSE(findWith({}));
+    EXPECT_EQ(probe.HidModelCode(), 0);
+}
+
+TEST_F(HidProbeTest, UnreadableSerialFindsTheInstrumentAndKeepsTheLastCode) {
+    EXPECT_TRUE(findWith({{vendor, 0x9912, std::nullopt}}));
+    EXPECT_EQ(probe.HidModelCode(), 0);
+
+    EXPECT_TRUE(findWith({{vendor, 0x9912, u"1C"}}));
+    EXPECT_FALSE(findWith({}));
+    EXPECT_TRUE(findWith({{vendor, 0x3257, std::nullopt}}));
+    EXPECT_EQ(probe.HidModelCode(), 28);
+}
+
+TEST_F(HidProbeTest, ReleaseEndsTheBindingOnce) {
+    probe.ReleaseHidLibrary();
+    probe.ReleaseHidLibrary();
+
+    EXPECT_EQ(bus.exitCalls, 1);
+    EXPECT_FALSE(findWith({{vendor, 0x9912, u"1C"}}));
+    EXPECT_EQ(bus.enumerations, 0);
+}
+
+TEST(HidProbeBinding, FailedBindingFindsNothingForTheRestOfTheRunAndIsNeverRetried) {
+    FakeHidBus bus;
+    bus.initSucceeds = false;
+    bus.interfaces = {{vendor, 0x9912, u"1C"}};
+    HidProbe probe(bus);
+
+    probe.BindHidLibrary();
+    EXPECT_FALSE(probe.FindHidInstrument());
+    probe.BindHidLibrary();
+    EXPECT_FALSE(probe.FindHidInstrument());
+    probe.ReleaseHidLibrary();
+
+    EXPECT_EQ(bus.initCalls, 1);
+    EXPECT_EQ(bus.enumerations, 0);
+    EXPECT_EQ(bus.exitCalls, 0);
+    EXPECT_EQ(probe.HidModelCode(), 0);
+}
+
+TEST(HidProbeBinding, BindsOnceAndFindsNothingBeforeBinding) {
+    FakeHidBus bus;
+    bus.interfaces = {{vendor, 0x9912, u"1C"}};
+    HidProbe probe(bus);
+
+    EXPECT_FALSE(probe.FindHidInstrument());
+    probe.BindHidLibrary();
+    probe.BindHidLibrary();
+    EXPECT_TRUE(probe.FindHidInstrument());
+    EXPECT_EQ(bus.initCalls, 1);
+}
+
+} // namespace
+} // namespace zlv

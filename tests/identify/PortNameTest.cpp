@@ -1,0 +1,61 @@
+#include "identify/PortName.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace zlv {
+namespace {
+
+struct NamingCase {
+    std::string text;
+    int index;
+    std::string comName;
+    std::optional<std::string> path;
+};
+
+void PrintTo(const NamingCase &c, std::ostream *out) {
+    *out << '"' << c.text << "\" index " << c.index;
+}
+
+class PortNaming : public ::testing::TestWithParam<NamingCase> {};
+
+TEST_P(PortNaming, GivesComNameAndSystemPath) {
+    const NamingCase &c = GetParam();
+    EXPECT_EQ(comPortName(c.text, c.index), c.comName);
+    EXPECT_EQ(systemPortPath(c.text, c.index), c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChooserStates, PortNaming,
+    ::testing::Values(NamingCase{"COM1", -1, "COM1", "/dev/ttyS0"},           // start-up: nothing chosen
+                      NamingCase{"COM5", 4, "COM5", "/dev/ttyS4"},            //
+                      NamingCase{"COM9", 8, "COM9", "/dev/ttyS8"},            // last short name
+                      NamingCase{"COM10", 9, "\\\\.\\COM10", "/dev/ttyS9"},   // first long name
+                      NamingCase{"COM30", 29, "\\\\.\\COM30", "/dev/ttyS29"}, //
+                      NamingCase{"COM12", -1, "COM1", "/dev/ttyS0"},          // typed: only the fourth character
+                      NamingCase{"COMX", -1, "COMX", std::nullopt},           // no such port
+                      NamingCase{"COM0", -1, "COM0", std::nullopt},           //
+                      NamingCase{"COM7", 12, "\\\\.\\COM13", "/dev/ttyS12"},  // the index decides above 8
+                      NamingCase{"/dev/pts/7", -1, "COMv", "/dev/pts/7"}));   // a typed device path
+
+TEST(PortNameError, TooShortTextIsRefusedWithTheTextQuoted) {
+    for (const std::string text : {"COM", "", "\xCF\xEE"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(comPortName(text, 0), PortNameError);
+        EXPECT_THROW(systemPortPath(text, 0), PortNameError);
+    }
+    try {
+        systemPortPath("COM", -1);
+        FAIL() << "no error for a three-character text";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "Port name 'COM' is too short");
+    }
+}
+
+TEST(PortNameError, QuotesCyrillicTextAsUtf8) {
+    EXPECT_STREQ(PortNameError("\xCF\xEE").what(), "Port name 'По' is too short");
+}
+
+} // namespace
+} // namespace zlv

@@ -1,0 +1,197 @@
+#include "identify/IdentificationSequence.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zlv {
+namespace {
+
+class FakeFtdiList : public FtdiDeviceList {
+public:
+    std::vector<FtdiDeviceInfo> devices;
+    std::optional<std::vector<FtdiDeviceInfo>> listDevices() override { return devices; }
+};
+
+class FakePort : public PortProbe {
+public:
+    std::uint32_t ProbePort() override {
+        ++probes;
+        if (error)
+            throw *error;
+        return answer;
+    }
+    std::optional<std::uint16_t> ReadDeviceWord(std::uint8_t address) override {
+        addresses.push_back(address);
+        return word;
+    }
+
+    std::uint32_t answer = 0;
+    std::optional<std::uint16_t> word;
+    std::optional<std::invalid_argument> error;
+    int probes = 0;
+    std::vector<int> addresses;
+};
+
+class FakeHidInterface : public HidInterface {
+public:
+    explicit FakeHidInterface(std::optional<std::u16string> serial) : serial_(std::move(serial)) {}
+    std::uint16_t vendorId() const override { return 0x0483; }
+    std::uint16_t productId() const override { return 0x9912; }
+    std::optional<std::u16string> serialNumber() const override { return serial_; }
+
+private:
+    std::optional<std::u16string> serial_;
+};
+
+class FakeHidBus : public HidBus {
+public:
+    bool init() override { return true; }
+    void exit() override {}
+    void visitInterfaces(const Visitor &visit) override {
+        ++enumerations;
+        for (const auto &present : interfaces)
+            if (!visit(present))
+                return;
+    }
+
+    std::vector<FakeHidInterface> interfaces;
+    int enumerations = 0;
+};
+
+const std::string firstVersion = "V10.20";
+const std::string firstIdentifier = "365855C93D425F2EAA3A55EEB4813D26";
+
+class SequenceFixture {
+protected:
+    SequenceFixture() { hid.BindHidLibrary(); }
+
+    FakeFtdiList ftdiList;
+    std::vector<std::string> logWindow;
+    FtdiProbe ftdi{ftdiList, [this](const std::string &line) { logWindow.push_back(line); }};
+    FakePort port;
+    FakeHidBus hidBus;
+    HidProbe hid{hidBus};
+    IdentificationSequence sequence{ftdi, port, hid};
+};
+
+struct OutcomeCase {
+    std::string name;
+    std::vector<FtdiDeviceInfo> ftdiDevices;
+    std::uint32_t portAnswer;
+    std::optional<std::uint16_t> portWord;
+    std::vector<FakeHidInterface> hidInterfaces;
+    IdentityTriple expected;
+};
+
+class SequenceOutcome : public SequenceFixture, public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(SequenceOutcome, ShowsTheFirstProbeThatFoundAnInstrument) {
+    const OutcomeCase &c = GetParam();
+    ftdiList.devices = c.ftdiDevices;
+    port.answer = c.portAnswer;
+    port.word = c.portWord;
+    hidBus.interfaces = c.hidInterfaces;
+
+    EXPECT_EQ(sequence.run(), c.expected);
+}
+
+const std::vector<FakeHidInterface> hidWith1C = {FakeHidInterface(u"1C")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, SequenceOutcome,
+    ::testing::Values(
+        OutcomeCase{"FtdiBeforePortAndHid",
+                    {{"FT77", "ZLV-RDN"}},
+                    1,
+                    0x1234,
+                    hidWith1C,
+                    {"ЗЛВ-РДН/FT77", firstVersion, firstIdentifier}},
+        OutcomeCase{
+            "FtdiEmptySerial", {{"", "ZLV-RDN"}}, 0, std::nullopt, {}, {"ЗЛВ-РДН/", firstVersion, firstIdentifier}},
+        OutcomeCase{"PortWordBeforeHid",
+                    {{"X", "other"}},
+                    1,
+                    0x1234,
+                    hidWith1C,
+                    {"ЗЛВ-РДН/4660", firstVersion, firstIdentifier}},
+        OutcomeCase{"PortWordZero", {}, 0x80000000u, 0, {}, {"ЗЛВ-РДН/0", firstVersion, firstIdentifier}},
+        OutcomeCase{"PortWordMax", {}, 55, 0xFFFF, {}, {"ЗЛВ-РДН/65535", firstVersion, firstIdentifier}},
+        OutcomeCase{"SilentWordFallsThroughToHid", {}, 1, std::nullopt, hidWith1C, {"ЗЛВ-РДС", "V1.0.1", " "}},
+        OutcomeCase{"Hid1A", {}, 0, std::nullopt, {FakeHidInterface(u"1A")}, {"ЗЛВ-РДС", "V1.0.1", " "}},
+        OutcomeCase{"Hid1C", {}, 0, std::nullopt, hidWith1C, {"ЗЛВ-РДС", "V1.0.1", " "}},
+        OutcomeCase{"Hid1D", {}, 0, std::nullopt, {FakeHidInterface(u"1D")}, {"ЗЛВ-РДС", "V1.0.1", " "}},
+        OutcomeCase{
+            "Hid1B", {}, 0, std::nullopt, {FakeHidInterface(u"1B")}, {"ЗЛВ-РДН/27", firstVersion, firstIdentifier}},
+        OutcomeCase{
+            "HidFF", {}, 0, std::nullopt, {FakeHidInterface(u"FF")}, {"ЗЛВ-РДН/255", firstVersion, firstIdentifier}},
+        OutcomeCase{"HidUnreadableSerialOnFirstPress",
+                    {},
+                    0,
+                    std::nullopt,
+                    {FakeHidInterface(std::nullopt)},
+                    {"ЗЛВ-РДН/0", firstVersion, firstIdentifier}},
+        OutcomeCase{"NothingFound", {{"X", "zlv-rdn"}}, 0, 0x1234, {}, {" ", " ", " "}}),
+    [](const auto &info) { return info.param.name; });
+
+class Sequence : public SequenceFixture, public ::testing::Test {};
+
+TEST_F(Sequence, FtdiMatchLeavesThePortAndHidUntouched) {
+    ftdiList.devices = {{"FT77", "ZLV-RDN"}};
+    port.answer = 1;
+    port.word = 7;
+    hidBus.interfaces = hidWith1C;
+
+    sequence.run();
+
+    EXPECT_EQ(port.probes, 0);
+    EXPECT_TRUE(port.addresses.empty());
+    EXPECT_EQ(hidBus.enumerations, 0);
+}
+
+TEST_F(Sequence, PortAnswerReadsWord82OnceAndLeavesHidUntouched) {
+    port.answer = 1;
+    port.word = 7;
+    hidBus.interfaces = hidWith1C;
+
+    sequence.run();
+
+    EXPECT_EQ(port.addresses, std::vector<int>{82});
+    EXPECT_EQ(hidBus.enumerations, 0);
+}
+
+TEST_F(Sequence, SilentPortReadsNoWord) {
+    sequence.run();
+
+    EXPECT_EQ(port.probes, 1);
+    EXPECT_TRUE(port.addresses.empty());
+    EXPECT_EQ(hidBus.enumerations, 1);
+}
+
+TEST_F(Sequence, ModelCodeCarriesOverToALaterPressWithAnUnreadableSerial) {
+    hidBus.interfaces = hidWith1C;
+    sequence.run();
+    hidBus.interfaces = {FakeHidInterface(std::nullopt)};
+
+    EXPECT_EQ(sequence.run(), (IdentityTriple{"ЗЛВ-РДС", "V1.0.1", " "}));
+}
+
+TEST_F(Sequence, PortErrorLeavesRunUnchangedAndSkipsHid) {
+    port.error = std::invalid_argument("Port name too short");
+    hidBus.interfaces = hidWith1C;
+
+    try {
+        sequence.run();
+        FAIL() << "the port error was swallowed";
+    } catch (const std::invalid_argument &error) {
+        EXPECT_STREQ(error.what(), "Port name too short");
+    }
+    EXPECT_EQ(hidBus.enumerations, 0);
+}
+
+} // namespace
+} // namespace zlv
