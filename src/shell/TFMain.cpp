@@ -26,7 +26,11 @@ std::string toSingleByte(const QString &text) {
 
 TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFMain>()), FTest(logWindow), services_(std::move(services)),
-      log_(logWindow) {
+      log_(logWindow), serialLink_(*services_.serialPort, [this] { return portChoice(); }),
+      ftdiProbe_(*services_.ftdiDevices,
+                 [this](const std::string &line) { FTest.appendLine(QString::fromStdString(line)); }),
+      hidProbe_(*services_.hidBus), identification_(ftdiProbe_, serialLink_, hidProbe_),
+      serverSocket_([this](const std::string &line) { log_.AddLogLine(line); }) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -50,6 +54,7 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     }
     timer_.start(kTimerIntervalMs);
 
+    hidProbe_.BindHidLibrary();
     // An error while creating is shown at once, before the window is; the window still opens.
     guarded([this] { FormCreate(); });
 }
@@ -83,6 +88,7 @@ void TFMain::FormCreate() {
     clearGridSelection();
     services_.hotkeys->registerHotkey(kShowLogHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R);
     services_.hotkeys->registerHotkey(kAltEnterHotkey, Qt::AltModifier, Qt::Key_Return);
+    serverSocket_.start(toSingleByte(ui_->EditPort->text()));
 }
 
 void TFMain::closeEvent(QCloseEvent *event) {
@@ -93,9 +99,10 @@ void TFMain::closeEvent(QCloseEvent *event) {
 void TFMain::FormClose() {
     services_.hotkeys->unregisterHotkey(kShowLogHotkey);
     services_.hotkeys->unregisterHotkey(kAltEnterHotkey);
+    serverSocket_.stop();
 }
 
-void TFMain::FormDestroy() {}
+void TFMain::FormDestroy() { hidProbe_.ReleaseHidLibrary(); }
 
 void TFMain::ApplicationEventsMessage(int hotkeyId) {
     // Alt+Enter is only taken so that no other program gets it.
@@ -130,15 +137,31 @@ void TFMain::writeIdentity(const IdentityTriple &identity) {
     grid.item(2, 1)->setText(QString::fromStdString(identity.identifier));
 }
 
-void TFMain::ButtonInitClick() {}
+PortChoice TFMain::portChoice() const {
+    // An index counts only while the text still is that item's: typed text means nothing chosen.
+    const QComboBox &combo = *ui_->ComboBoxCOM;
+    const int index = combo.currentIndex();
+    const bool chosen = index >= 0 && combo.itemText(index) == combo.currentText();
+    return {toSingleByte(combo.currentText()), chosen ? index : -1};
+}
+
+void TFMain::ButtonInitClick() { writeIdentity(identification_.run()); }
 
 void TFMain::ButtonSendClick() {
     log_.AddLogLine("??????: " + toSingleByte(ui_->EditMessage->text()));
 }
 
-void TFMain::ButtonAmendClick() {}
+void TFMain::ButtonAmendClick() { serverSocket_.restart(toSingleByte(ui_->EditPort->text())); }
 
-void TFMain::TimerTimer() {}
+void TFMain::TimerTimer() {
+    while (!log_.empty()) {
+        // Taken off first: a line that raised would otherwise come back on every tick.
+        const std::string line = log_.front();
+        log_.popFront();
+        if (auto identity = reportProcessor_.processLine(line))
+            writeIdentity(*identity);
+    }
+}
 
 QTableWidget *TFMain::StringGridInfo() const {
     return ui_->StringGridInfo;

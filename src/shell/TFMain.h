@@ -3,6 +3,13 @@
 #include "common/IdentityTriple.h"
 #include "shell/ErrorBox.h"
 #include "shell/GlobalHotkeys.h"
+#include "identify/FtdiProbe.h"
+#include "identify/HidProbe.h"
+#include "identify/IdentificationSequence.h"
+#include "identify/SerialDevice.h"
+#include "identify/SerialLink.h"
+#include "reports/ReportListener.h"
+#include "reports/ReportProcessor.h"
 #include "shell/MessageLog.h"
 
 #include <QTimer>
@@ -25,8 +32,14 @@ class TFTest;
 // What the main window is built with: the platform facilities, real in the program, fakes in tests.
 struct MainWindowServices {
     std::unique_ptr<GlobalHotkeys> hotkeys;
+    std::unique_ptr<SerialDevice> serialPort;
+    std::unique_ptr<FtdiDeviceList> ftdiDevices;
+    std::unique_ptr<HidBus> hidBus;
     ErrorReporter reportError;
 };
+
+// The real facilities of this platform, with the modal error box.
+MainWindowServices platformServices();
 
 // The main window: the info grid, the identification button, the port chooser and the hidden
 // service panel; owns the log, the hot keys and the timer.
@@ -43,6 +56,8 @@ public:
     void writeIdentity(const IdentityTriple &identity);
 
     MessageLog &log() { return log_; }
+    ReportListener &ServerSocket() { return serverSocket_; }
+    const ReportProcessor &reports() const { return reportProcessor_; }
 
     QTableWidget *StringGridInfo() const;
     QPushButton *ButtonInit() const;
@@ -68,6 +83,7 @@ private:
     void ButtonAmendClick();
     void TimerTimer();
 
+    PortChoice portChoice() const;
     void setupGrid();
     void clearGridSelection();
     template <class Handler> void guarded(Handler &&handler) { runGuarded(services_.reportError, handler); }
@@ -77,6 +93,12 @@ private:
     MainWindowServices services_;
     MessageLog log_;
     QTimer timer_;
+    SerialLink serialLink_;
+    FtdiProbe ftdiProbe_;
+    HidProbe hidProbe_;
+    IdentificationSequence identification_;
+    ReportListener serverSocket_;
+    ReportProcessor reportProcessor_;
 };
 
 } // namespace zlv

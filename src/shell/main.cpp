@@ -12,7 +12,7 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(zlv::kApplicationTitle);
     try {
         zlv::TFTest logWindow;
-        zlv::TFMain mainWindow(logWindow, {zlv::createGlobalHotkeys(), zlv::showErrorBox});
+        zlv::TFMain mainWindow(logWindow, zlv::platformServices());
         zlv::TerminationSignals termination([&mainWindow] { mainWindow.close(); });
 
         const QRect screen = mainWindow.screen()->availableGeometry();

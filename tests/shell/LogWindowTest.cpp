@@ -87,7 +87,7 @@ TEST_F(LogWindow, ButtonSendQueuesThePrefixedMessage) {
 
 class LogWindowWithoutGlobalKeys : public MainWindowFixture {
 protected:
-    LogWindowWithoutGlobalKeys() : MainWindowFixture(false) {}
+    LogWindowWithoutGlobalKeys() : MainWindowFixture(TestDevices{.globalHotkeys = false}) {}
 };
 
 TEST_F(LogWindowWithoutGlobalKeys, CtrlAltROpensItWhileTheMainWindowHasTheFocus) {

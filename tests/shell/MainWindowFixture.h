@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FakeDevices.h"
+#include "identify/QtSerialDevice.h"
 #include "shell/TFMain.h"
 #include "shell/TFTest.h"
 
@@ -31,19 +33,40 @@ private:
     std::vector<std::string> &calls_;
 };
 
+// What the window under test is built with.
+struct TestDevices {
+    bool globalHotkeys = true;
+    std::optional<std::vector<FtdiDeviceInfo>> ftdi = std::vector<FtdiDeviceInfo>{};
+    std::vector<FakeHidInterface> hid;
+    bool realSerialPort = false;
+};
+
 // A main window and log window built with fakes; error boxes are recorded, not shown.
 class MainWindowFixture : public ::testing::Test {
 protected:
-    explicit MainWindowFixture(bool globalHotkeys = true) {
-        auto hotkeys = std::make_unique<FakeGlobalHotkeys>(globalHotkeys, hotkeyCalls);
+    explicit MainWindowFixture(TestDevices devices = {}) { build(std::move(devices)); }
+
+    void build(TestDevices devices) {
+        main.reset();
+        auto hotkeys = std::make_unique<FakeGlobalHotkeys>(devices.globalHotkeys, hotkeyCalls);
         fakeHotkeys = hotkeys.get();
+        std::unique_ptr<SerialDevice> serial;
+        if (devices.realSerialPort)
+            serial = std::make_unique<QtSerialDevice>();
+        else
+            serial = std::make_unique<UnopenableSerialPort>(openedPorts);
         main = std::make_unique<TFMain>(
-            logWindow, MainWindowServices{std::move(hotkeys), [this](const QString &m) { errors << m; }});
+            logWindow, MainWindowServices{std::move(hotkeys), std::move(serial),
+                                          std::make_unique<FakeFtdiDeviceList>(std::move(devices.ftdi)),
+                                          std::make_unique<FakeHidBus>(std::move(devices.hid)),
+                                          [this](const QString &m) { errors << m; }});
     }
 
     QString value(int row) const { return main->StringGridInfo()->item(row, 1)->text(); }
+    QStringList values() const { return {value(0), value(1), value(2)}; }
 
     std::vector<std::string> hotkeyCalls;
+    std::vector<std::string> openedPorts;
     QStringList errors;
     TFTest logWindow;
     FakeGlobalHotkeys *fakeHotkeys = nullptr;

@@ -1,0 +1,64 @@
+#include "reports/ReportConnection.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <utility>
+
+namespace zlv {
+
+namespace {
+
+constexpr int kIdleFlushMs = 500;
+
+std::string peerAddressOf(const QTcpSocket &socket) {
+    return socket.peerAddress().toString().toStdString();
+}
+
+} // namespace
+
+ReportConnection::ReportConnection(QTcpSocket *socket, LineSink sink, QObject *parent)
+    : QObject(parent), socket_(socket), sink_(std::move(sink)), framing_(peerAddressOf(*socket)) {
+    socket_->setParent(this);
+    idleTimer_.setSingleShot(true);
+    idleTimer_.setTimerType(Qt::PreciseTimer);
+    idleTimer_.setInterval(kIdleFlushMs);
+    connect(&idleTimer_, &QTimer::timeout, this, &ReportConnection::flushPending);
+    connect(socket_, &QTcpSocket::readyRead, this, &ReportConnection::readAvailable);
+    connect(socket_, &QTcpSocket::disconnected, this, &ReportConnection::close);
+}
+
+void ReportConnection::close() {
+    if (closed_)
+        return;
+    closed_ = true;
+    readAvailable();
+    flushPending();
+    socket_->disconnect(this);
+    socket_->abort();
+    deleteLater();
+}
+
+void ReportConnection::readAvailable() {
+    bool received = false;
+    while (socket_->bytesAvailable() > 0) {
+        const QByteArray chunk = socket_->read(ReportFraming::kPendingLimit);
+        emitLines(framing_.feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size()))));
+        received = received || !chunk.isEmpty();
+    }
+    if (received)
+        idleTimer_.start();
+}
+
+void ReportConnection::flushPending() {
+    idleTimer_.stop();
+    if (auto line = framing_.flush())
+        sink_(*line);
+}
+
+void ReportConnection::emitLines(const std::vector<std::string> &lines) {
+    for (const auto &line : lines)
+        sink_(line);
+}
+
+} // namespace zlv

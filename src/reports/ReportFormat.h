@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zlv {
+
+// The tag that marks a line as a device report, wherever it stands in the line.
+inline constexpr std::string_view kReportTag = "sgnthpb";
+
+// "@" ends every field of a report line; fields 0 to 60 come from the instrument.
+inline constexpr char kFieldEnd = '@';
+inline constexpr int kInstrumentFields = 61;
+
+bool isReport(std::string_view line);
+
+// Gives the text before the first "@" of `rest` and removes it and the "@" from `rest`.
+// With no "@" left it gives an empty text and leaves `rest` as it is.
+std::string NextField(std::string_view &rest);
+
+} // namespace zlv

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "reports/ReportConnection.h"
+
+#include <QObject>
+#include <QTcpServer>
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zlv {
+
+// The socket layer refused to listen; the message is the socket layer's own.
+class ListenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Accepts report senders on every local IPv4 address and hands what they send, framed into
+// lines, to the log. It never writes to a client and never reports a client's error. When it is
+// destroyed, connections go without queuing anything: the log may already be gone.
+class ReportListener : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kBacklog = 5;
+
+    explicit ReportListener(LineSink addLogLine, QObject *parent = nullptr);
+
+    // Sets the port from its text (strict integer conversion, low 16 bits; 0 lets the system
+    // choose) and listens. Throws ConversionError for a bad text, leaving everything as it was,
+    // and ListenError when the port cannot be bound.
+    void start(std::string_view portText);
+    // Closes the listening socket and every connection, queuing what they had pending.
+    void stop();
+    // Stops first, so a bad text leaves the listener stopped on its old port.
+    void restart(std::string_view portText);
+
+    // The port as last set, 0 included.
+    quint16 port() const { return port_; }
+    // The port actually listened on, 0 while not listening.
+    quint16 serverPort() const { return server_.serverPort(); }
+    bool isListening() const { return server_.isListening(); }
+
+private:
+    void acceptConnections();
+
+    LineSink addLogLine_;
+    QTcpServer server_;
+    quint16 port_ = 0;
+};
+
+} // namespace zlv

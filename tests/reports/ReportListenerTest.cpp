@@ -1,0 +1,186 @@
+#include "reports/ReportListener.h"
+#include "common/StrictInt.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportProcessor.h"
+#include "support/ReportSender.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zlv;
+using namespace std::chrono_literals;
+
+const std::string kFromLocal = "127.0.0.1@";
+
+class ReportListenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        listener.start("0");
+        ASSERT_TRUE(listener.isListening());
+        port = listener.serverPort();
+        ASSERT_NE(port, 0);
+    }
+
+    bool waitForLines(std::size_t count) {
+        return waitUntil([&] { return lines.size() >= count; });
+    }
+
+    std::vector<std::string> lines;
+    ReportListener listener{[this](const std::string &line) { lines.push_back(line); }};
+    quint16 port = 0;
+};
+
+TEST_F(ReportListenerTest, ReportInOneSendIsOneLineThatShows) {
+    const std::string report = ReportBuilder("2512345").text();
+    ReportSender sender(port);
+    ASSERT_TRUE(sender.send(report));
+    ASSERT_TRUE(waitForLines(1));
+    EXPECT_EQ(lines, std::vector<std::string>{report + kFromLocal});
+
+    ReportProcessor processor('.');
+    const auto shown = processor.processLine(lines[0]);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->model, "ЗЛВ-РДС(25)");
+    EXPECT_EQ(processor.record().address, "127.0.0.1");
+
+    pumpEvents(100ms);
+    EXPECT_EQ(sender.socket().bytesAvailable(), 0) << "nothing is ever sent back";
+}
+
+TEST_F(ReportListenerTest, ReportInTwoSendsIsOneLine) {
+    const std::string report = ReportBuilder("2512345").text();
+    ReportSender sender(port);
+    ASSERT_TRUE(sender.send(report.substr(0, 4)));
+    pumpEvents(200ms);
+    EXPECT_TRUE(lines.empty());
+    ASSERT_TRUE(sender.send(report.substr(4)));
+    ASSERT_TRUE(waitForLines(1));
+    EXPECT_EQ(lines, std::vector<std::string>{report + kFromLocal});
+}
+
+TEST_F(ReportListenerTest, TwoReportsInOneSendAreTwoLines) {
+    const std::string first = ReportBuilder("2512345").text();
+    const std::string second = ReportBuilder("3700000").text();
+    ReportSender sender(port);
+    ASSERT_TRUE(sender.send(first + second));
+    ASSERT_TRUE(waitForLines(2));
+    EXPECT_EQ(lines, (std::vector<std::string>{first + kFromLocal, second + kFromLocal}));
+}
+
+TEST_F(ReportListenerTest, TrailingTextReachesTheLogAfterAnIdlePause) {
+    const std::string report = ReportBuilder("2512345").text();
+    ReportSender sender(port);
+    ASSERT_TRUE(sender.send(report + "\r\n"));
+    ASSERT_TRUE(waitForLines(1));
+    EXPECT_EQ(lines[0], report + kFromLocal);
+    ASSERT_TRUE(waitForLines(2));
+    EXPECT_EQ(lines[1], "\r\n" + kFromLocal);
+}
+
+TEST_F(ReportListenerTest, ZeroByteIsPassedOn) {
+    const std::string text("ab\0cd", 5);
+    ReportSender sender(port);
+    ASSERT_TRUE(sender.send(text));
+    ASSERT_TRUE(waitForLines(1));
+    EXPECT_EQ(lines, std::vector<std::string>{text + kFromLocal});
+}
+
+TEST_F(ReportListenerTest, SilentClientGivesNoLines) {
+    ReportSender sender(port);
+    ASSERT_TRUE(sender.waitConnected());
+    pumpEvents(1200ms);
+    sender.disconnect();
+    pumpEvents(200ms);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(ReportListenerTest, UnfinishedReportIsQueuedWhenTheClientLeaves) {
+    ReportSender sender(port);
+    ASSERT_TRUE(sender.send("sgnthpb@25"));
+    pumpEvents(100ms);
+    EXPECT_TRUE(lines.empty());
+    sender.socket().abort();
+    ASSERT_TRUE(waitForLines(1));
+    EXPECT_EQ(lines, std::vector<std::string>{"sgnthpb@25" + kFromLocal});
+}
+
+// A hundred connections open at the same time, all sending at once. They connect a backlog's
+// worth at a time: beyond the backlog the kernel drops handshakes, and the clients' synchronised
+// retries then take minutes, which is the socket layer's business and not the listener's.
+TEST_F(ReportListenerTest, HundredClientsAtOnceAreAllRead) {
+    constexpr std::size_t kClients = 100;
+    std::vector<std::unique_ptr<ReportSender>> senders;
+    std::vector<std::string> reports;
+    for (std::size_t i = 0; i < kClients; ++i) {
+        senders.push_back(std::make_unique<ReportSender>(port));
+        reports.push_back(ReportBuilder(std::to_string(i * 100000 + 7)).text());
+        if (senders.size() % ReportListener::kBacklog != 0)
+            continue;
+        for (auto &sender : senders) {
+            ASSERT_TRUE(sender->waitConnected()) << "client " << i;
+        }
+    }
+    for (std::size_t i = 0; i < kClients; ++i)
+        senders[i]->socket().write(reports[i].data(), static_cast<qint64>(reports[i].size()));
+
+    ASSERT_TRUE(waitForLines(kClients)) << lines.size() << " of " << kClients;
+    std::vector<std::string> expected;
+    for (const auto &report : reports)
+        expected.push_back(report + kFromLocal);
+    std::sort(lines.begin(), lines.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(ReportListenerTest, BusyPortRaisesTheSocketMessage) {
+    ReportListener second([](const std::string &) {});
+    try {
+        second.start(std::to_string(port));
+        FAIL() << "started on a busy port";
+    } catch (const ListenError &error) {
+        EXPECT_STREQ(error.what(), "The bound address is already in use");
+    }
+    EXPECT_FALSE(second.isListening());
+    EXPECT_EQ(second.port(), port);
+}
+
+TEST_F(ReportListenerTest, RestartWithABadPortTextLeavesItStoppedOnItsOldPort) {
+    ReportSender sender(port);
+    ASSERT_TRUE(sender.send("waiting"));
+    pumpEvents(100ms);
+
+    EXPECT_THROW(listener.restart("88x8"), ConversionError);
+    EXPECT_FALSE(listener.isListening());
+    EXPECT_EQ(listener.port(), 0);
+    // Stopping closed the connection and queued what it had sent.
+    EXPECT_EQ(lines, std::vector<std::string>{"waiting" + kFromLocal});
+    EXPECT_TRUE(waitUntil([&] { return sender.socket().state() == QAbstractSocket::UnconnectedState; }));
+
+    listener.restart("0");
+    ASSERT_TRUE(listener.isListening());
+    ReportSender again(listener.serverPort());
+    const std::string report = ReportBuilder("2512345").text();
+    ASSERT_TRUE(again.send(report));
+    ASSERT_TRUE(waitForLines(2));
+    EXPECT_EQ(lines[1], report + kFromLocal);
+}
+
+TEST_F(ReportListenerTest, PortIsTheLow16BitsOfTheText) {
+    listener.stop();
+    EXPECT_FALSE(listener.isListening());
+    listener.start(std::to_string(65536 + port));
+    EXPECT_EQ(listener.port(), port);
+    EXPECT_EQ(listener.serverPort(), port);
+
+    EXPECT_THROW(listener.start(""), ConversionError);
+    EXPECT_THROW(listener.start("8888 "), ConversionError);
+    EXPECT_TRUE(listener.isListening()) << "a bad text at start changes nothing";
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#include "MainWindowFixture.h"
+
+#include "reports/ReportBuilder.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace zlv::testing {
+namespace {
+
+constexpr quint16 kReportPort = 8888;
+const QStringList kReport25 = {QStringLiteral("ЗЛВ-РДС(25)"), "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
+
+class NetworkReports : public MainWindowFixture {
+protected:
+    // Connects to the window's listener and sends each piece as its own write, pausing between them.
+    void send(const std::vector<std::string> &pieces, int pauseMs = 0) {
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, kReportPort);
+        ASSERT_TRUE(client.waitForConnected(2000));
+        for (const auto &piece : pieces) {
+            client.write(piece.data(), static_cast<qint64>(piece.size()));
+            ASSERT_TRUE(client.waitForBytesWritten(2000));
+            QTest::qWait(pauseMs);
+        }
+        client.disconnectFromHost();
+    }
+    bool gridShows(const QStringList &expected) {
+        return QTest::qWaitFor([&] { return values() == expected; }, 3000);
+    }
+};
+
+TEST_F(NetworkReports, AReportInOneSendIsShownAfterATick) {
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
+    send({ReportBuilder("2512345").text()});
+    EXPECT_TRUE(gridShows(kReport25)) << values().join('|').toStdString();
+    EXPECT_EQ(main->reports().record().address, "127.0.0.1");
+}
+
+TEST_F(NetworkReports, AReportSplitAcrossTwoSendsIsShown) {
+    const std::string report = ReportBuilder("2512345").text();
+    send({report.substr(0, 7), report.substr(7)}, 200);
+    EXPECT_TRUE(gridShows(kReport25)) << values().join('|').toStdString();
+}
+
+TEST_F(NetworkReports, EveryLineReachesTheOpenLogWindowWithItsSender) {
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    const std::string first = ReportBuilder("100000").text();
+    const std::string second = ReportBuilder("2512345").text();
+    send({first + second + std::string("tail\0end", 8)});
+    ASSERT_TRUE(gridShows(kReport25)) << "the second report is read after the first";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logWindow.Memo2()->toPlainText().split('\n').size() == 3; }, 3000));
+    const QStringList shown = logWindow.Memo2()->toPlainText().split('\n');
+    EXPECT_EQ(shown[0], QString::fromStdString(first) + "127.0.0.1@");
+    EXPECT_EQ(shown[1], QString::fromStdString(second) + "127.0.0.1@");
+    EXPECT_EQ(shown[2], QStringLiteral("tail␀end127.0.0.1@"));
+}
+
+TEST_F(NetworkReports, AReportWithABadFieldIsNotShown) {
+    send({ReportBuilder("2512345").field(5, "x").text()});
+    send({"not a report"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->reports().record().number == "2512345"; }, 3000));
+    QTest::qWait(600);
+    EXPECT_EQ(values(), (QStringList{"", "", ""}));
+}
+
+TEST_F(NetworkReports, ChangingToABadPortTextShowsTheErrorAndLeavesTheListenerStopped) {
+    main->EditPort()->setText("88x");
+    main->ButtonAmend()->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first(), QStringLiteral("'88x' is not a valid integer value"));
+    EXPECT_FALSE(main->ServerSocket().isListening());
+    EXPECT_EQ(main->ServerSocket().port(), kReportPort);
+
+    main->EditPort()->setText("8888");
+    main->ButtonAmend()->click();
+    EXPECT_TRUE(main->ServerSocket().isListening());
+}
+
+TEST(NetworkReportsBusyPort, TheErrorComesBeforeTheWindowWhichThenWorks) {
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::AnyIPv4, kReportPort));
+    struct Fixture : MainWindowFixture {
+        void TestBody() override {}
+        using MainWindowFixture::errors;
+        using MainWindowFixture::main;
+        using MainWindowFixture::values;
+    } fixture;
+    ASSERT_EQ(fixture.errors.size(), 1);
+    EXPECT_EQ(fixture.errors.first(), QStringLiteral("The bound address is already in use"));
+    EXPECT_FALSE(fixture.main->isVisible()) << "shown while the window was being created";
+    EXPECT_FALSE(fixture.main->ServerSocket().isListening());
+
+    fixture.main->show();
+    fixture.main->ButtonInit()->click();
+    EXPECT_EQ(fixture.values(), (QStringList{" ", " ", " "}));
+}
+
+} // namespace
+} // namespace zlv::testing

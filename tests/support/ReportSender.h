@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QTcpSocket>
+
+#include <chrono>
+#include <functional>
+#include <string_view>
+
+namespace zlv {
+
+// Runs this thread's event loop until `done` holds or `bound` has passed; gives `done()`.
+bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds bound = std::chrono::seconds(20));
+// Runs this thread's event loop for a while.
+void pumpEvents(std::chrono::milliseconds duration);
+
+// A client on 127.0.0.1 for a report listener in this same thread: every wait runs the event
+// loop, so the listener gets to accept and read while the client waits.
+class ReportSender {
+public:
+    explicit ReportSender(quint16 port);
+
+    bool waitConnected();
+    // Writes the bytes and waits until they have left; false when they could not be sent.
+    bool send(std::string_view bytes);
+    void disconnect();
+
+    QTcpSocket &socket() { return socket_; }
+
+private:
+    QTcpSocket socket_;
+};
+
+} // namespace zlv
