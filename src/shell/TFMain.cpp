@@ -50,7 +50,8 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     if (!services_.hotkeys->isGlobal()) {
         // No system-wide keys here: the log window still opens while this window has the focus.
         auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), this);
-        connect(shortcut, &QShortcut::activated, this, [this] { ApplicationEventsMessage(kShowLogHotkey); });
+        connect(shortcut, &QShortcut::activated, this,
+                [this] { guarded([this] { ApplicationEventsMessage(kShowLogHotkey); }); });
     }
     timer_.start(kTimerIntervalMs);
 
@@ -102,7 +103,9 @@ void TFMain::FormClose() {
     serverSocket_.stop();
 }
 
-void TFMain::FormDestroy() { hidProbe_.ReleaseHidLibrary(); }
+void TFMain::FormDestroy() {
+    hidProbe_.ReleaseHidLibrary();
+}
 
 void TFMain::ApplicationEventsMessage(int hotkeyId) {
     // Alt+Enter is only taken so that no other program gets it.
@@ -145,13 +148,17 @@ PortChoice TFMain::portChoice() const {
     return {toSingleByte(combo.currentText()), chosen ? index : -1};
 }
 
-void TFMain::ButtonInitClick() { writeIdentity(identification_.run()); }
+void TFMain::ButtonInitClick() {
+    writeIdentity(identification_.run());
+}
 
 void TFMain::ButtonSendClick() {
     log_.AddLogLine("??????: " + toSingleByte(ui_->EditMessage->text()));
 }
 
-void TFMain::ButtonAmendClick() { serverSocket_.restart(toSingleByte(ui_->EditPort->text())); }
+void TFMain::ButtonAmendClick() {
+    serverSocket_.restart(toSingleByte(ui_->EditPort->text()));
+}
 
 void TFMain::TimerTimer() {
     while (!log_.empty()) {
