@@ -1,8 +1,6 @@
 #pragma once
 
 #include "common/IdentityTriple.h"
-#include "shell/ErrorBox.h"
-#include "shell/GlobalHotkeys.h"
 #include "identify/FtdiProbe.h"
 #include "identify/HidProbe.h"
 #include "identify/IdentificationSequence.h"
@@ -10,6 +8,8 @@
 #include "identify/SerialLink.h"
 #include "reports/ReportListener.h"
 #include "reports/ReportProcessor.h"
+#include "shell/ErrorBox.h"
+#include "shell/GlobalHotkeys.h"
 #include "shell/MessageLog.h"
 
 #include <QTimer>

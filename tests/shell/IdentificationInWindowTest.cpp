@@ -22,8 +22,7 @@ TEST_F(Identification, AnFtdiConverterOfTheFamilyWinsAndTheComPortStaysClosed) {
     EXPECT_EQ(values(), (QStringList{QStringLiteral("ЗЛВ-РДН/A7K2"), kFirstFamilyVersion, kFirstFamilyIdentifier}));
     EXPECT_TRUE(openedPorts.empty());
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_EQ(logWindow.Memo2()->toPlainText(),
-              QStringLiteral("0\nFT0001\nUSB <-> Serial\n1\nA7K2\nZLV-RDN meter"))
+    EXPECT_EQ(logWindow.Memo2()->toPlainText(), QStringLiteral("0\nFT0001\nUSB <-> Serial\n1\nA7K2\nZLV-RDN meter"))
         << "the listing goes to the log window even while it is hidden";
     EXPECT_TRUE(main->log().empty()) << "and never into the queue";
 }
