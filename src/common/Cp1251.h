@@ -9,5 +9,7 @@ namespace zlv {
 // Both directions are total: every byte decodes, and a character with no byte becomes '?'.
 std::u32string decodeCp1251(std::string_view bytes);
 std::string encodeCp1251(std::u32string_view text);
+// For messages that quote single-byte text: what() strings are UTF-8.
+std::string cp1251ToUtf8(std::string_view bytes);
 
 } // namespace zlv

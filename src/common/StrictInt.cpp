@@ -1,9 +1,11 @@
 #include "common/StrictInt.h"
 
+#include "common/Cp1251.h"
+
 namespace zlv {
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid integer value") {}
+    : std::runtime_error("'" + cp1251ToUtf8(text) + "' is not a valid integer value") {}
 
 namespace {
 

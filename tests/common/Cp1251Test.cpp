@@ -18,3 +18,7 @@ TEST(Cp1251, EveryByteRoundTrips) {
 TEST(Cp1251, CharactersWithoutAByteBecomeQuestionMarks) {
     EXPECT_EQ(zlv::encodeCp1251(U"Привет, 世界"), "\xCF\xF0\xE8\xE2\xE5\xF2, ??");
 }
+
+TEST(Cp1251, QuotesSingleByteTextAsUtf8) {
+    EXPECT_EQ(zlv::cp1251ToUtf8("COM \xCF\xEE\xF0\xF2 \xB9\x88"), "COM Порт №€");
+}

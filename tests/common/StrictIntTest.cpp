@@ -44,3 +44,12 @@ INSTANTIATE_TEST_SUITE_P(Forms, StrictIntRefuses,
                                            "12abc", "1.5", "\t42", "0x 1"));
 
 } // namespace
+
+TEST(StrictIntMessage, QuotesSingleByteTextReadably) {
+    try {
+        zlv::strToInt("88\xFF");
+        FAIL() << "accepted";
+    } catch (const zlv::ConversionError &e) {
+        EXPECT_STREQ(e.what(), "'88я' is not a valid integer value");
+    }
+}
