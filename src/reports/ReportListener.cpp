@@ -4,6 +4,7 @@
 
 #include <QTcpSocket>
 
+#include <string>
 #include <utility>
 
 namespace zlv {
@@ -19,7 +20,9 @@ void ReportListener::start(std::string_view portText) {
     stop();
     port_ = port;
     if (!server_.listen(QHostAddress::AnyIPv4, port_))
-        throw ListenError(server_.errorString().toStdString());
+        throw ListenError("Listening on TCP port " + std::to_string(port_) +
+                          " failed: " + server_.errorString().toStdString() + " (socket error " +
+                          std::to_string(static_cast<int>(server_.serverError())) + ")");
 }
 
 void ReportListener::stop() {

@@ -11,7 +11,8 @@
 
 namespace zlv {
 
-// The socket layer refused to listen; the message is the socket layer's own.
+// The socket layer refused to listen; the message names the port and gives the socket layer's
+// own text and error code.
 class ListenError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -5,6 +5,7 @@
 #include "support/ReportSender.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <memory>
@@ -71,6 +72,21 @@ TEST_F(ReportListenerTest, TwoReportsInOneSendAreTwoLines) {
     ASSERT_TRUE(sender.send(first + second));
     ASSERT_TRUE(waitForLines(2));
     EXPECT_EQ(lines, (std::vector<std::string>{first + kFromLocal, second + kFromLocal}));
+}
+
+// Each connection keeps its own pending text: halves from two senders never mix.
+TEST_F(ReportListenerTest, InterleavedSendersEachGetTheirOwnLine) {
+    const std::string first = ReportBuilder("2512345").text();
+    const std::string second = ReportBuilder("3700000").text();
+    ReportSender a(port);
+    ReportSender b(port, QHostAddress("127.0.0.2"));
+    ASSERT_TRUE(a.send(first.substr(0, 30)));
+    ASSERT_TRUE(b.send(second.substr(0, 50)));
+    pumpEvents(100ms);
+    ASSERT_TRUE(a.send(first.substr(30)));
+    ASSERT_TRUE(b.send(second.substr(50)));
+    ASSERT_TRUE(waitForLines(2));
+    EXPECT_EQ(lines, (std::vector<std::string>{first + kFromLocal, second + "127.0.0.2@"}));
 }
 
 TEST_F(ReportListenerTest, TrailingTextReachesTheLogAfterAnIdlePause) {
@@ -144,7 +160,8 @@ TEST_F(ReportListenerTest, BusyPortRaisesTheSocketMessage) {
         second.start(std::to_string(port));
         FAIL() << "started on a busy port";
     } catch (const ListenError &error) {
-        EXPECT_STREQ(error.what(), "The bound address is already in use");
+        EXPECT_EQ(std::string(error.what()), "Listening on TCP port " + std::to_string(port) +
+                                                 " failed: The bound address is already in use (socket error 8)");
     }
     EXPECT_FALSE(second.isListening());
     EXPECT_EQ(second.port(), port);
@@ -169,6 +186,21 @@ TEST_F(ReportListenerTest, RestartWithABadPortTextLeavesItStoppedOnItsOldPort) {
     ASSERT_TRUE(again.send(report));
     ASSERT_TRUE(waitForLines(2));
     EXPECT_EQ(lines[1], report + kFromLocal);
+}
+
+TEST_F(ReportListenerTest, ResetConnectionQueuesWhatItHadAndGoes) {
+    ReportSender sender(port);
+    ASSERT_TRUE(sender.send("sgnthpb@25"));
+    pumpEvents(100ms);
+    // Linger 0: closing sends a reset instead of a normal close.
+    const linger abortive{1, 0};
+    ASSERT_EQ(setsockopt(static_cast<int>(sender.socket().socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive,
+                         sizeof abortive),
+              0);
+    sender.socket().abort();
+    ASSERT_TRUE(waitForLines(1));
+    EXPECT_EQ(lines, std::vector<std::string>{"sgnthpb@25" + kFromLocal});
+    EXPECT_TRUE(waitUntil([&] { return listener.findChildren<ReportConnection *>().isEmpty(); }));
 }
 
 TEST_F(ReportListenerTest, PortIsTheLow16BitsOfTheText) {

@@ -13,6 +13,8 @@ namespace zlv::testing {
 namespace {
 
 constexpr quint16 kReportPort = 8888;
+const QString kPortBusy =
+    QStringLiteral("Listening on TCP port 8888 failed: The bound address is already in use (socket error 8)");
 const QStringList kReport25 = {QStringLiteral("ЗЛВ-РДС(25)"), "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
 
 class NetworkReports : public MainWindowFixture {
@@ -68,6 +70,42 @@ TEST_F(NetworkReports, AReportWithABadFieldIsNotShown) {
     EXPECT_EQ(values(), (QStringList{"", "", ""}));
 }
 
+// Each tick reads every queued line in order; a report with a bad field leaves the grid alone.
+TEST_F(NetworkReports, WithinOneTickOnlyReportsWithoutAFailureAreShown) {
+    const std::string bad = ReportBuilder("3700000").field(5, "x").text();
+    send({bad + ReportBuilder("2512345").text()});
+    EXPECT_TRUE(gridShows(kReport25)) << values().join('|').toStdString();
+
+    send({ReportBuilder("4200000").text() + bad});
+    EXPECT_TRUE(gridShows({QStringLiteral("ЗЛВ-РДС(42)"), kReport25[1], kReport25[2]}))
+        << values().join('|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->log().empty(); }, 3000));
+    EXPECT_EQ(main->reports().record().number, "3700000") << "the bad report was read after the good one";
+    EXPECT_EQ(values()[0], QStringLiteral("ЗЛВ-РДС(42)"));
+}
+
+TEST_F(NetworkReports, AReportReplacesWhatTheButtonFound) {
+    build({.ftdi = std::vector<FtdiDeviceInfo>{{"A7K2", "ZLV-RDN meter"}}});
+    main->ButtonInit()->click();
+    ASSERT_EQ(values()[0], QStringLiteral("ЗЛВ-РДН/A7K2"));
+    send({ReportBuilder("2512345").text()});
+    EXPECT_TRUE(gridShows(kReport25)) << values().join('|').toStdString();
+}
+
+TEST_F(NetworkReports, ChangingToABusyPortShowsTheErrorAndLeavesTheListenerStopped) {
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::AnyIPv4, 0));
+    main->EditPort()->setText(QString::number(holder.serverPort()));
+    main->ButtonAmend()->click();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first(), QString(kPortBusy).replace("8888", QString::number(holder.serverPort())));
+    EXPECT_FALSE(main->ServerSocket().isListening());
+
+    main->EditPort()->setText("8888");
+    main->ButtonAmend()->click();
+    EXPECT_TRUE(main->ServerSocket().isListening());
+}
+
 TEST_F(NetworkReports, ChangingToABadPortTextShowsTheErrorAndLeavesTheListenerStopped) {
     main->EditPort()->setText("88x");
     main->ButtonAmend()->click();
@@ -91,7 +129,7 @@ TEST(NetworkReportsBusyPort, TheErrorComesBeforeTheWindowWhichThenWorks) {
         using MainWindowFixture::values;
     } fixture;
     ASSERT_EQ(fixture.errors.size(), 1);
-    EXPECT_EQ(fixture.errors.first(), QStringLiteral("The bound address is already in use"));
+    EXPECT_EQ(fixture.errors.first(), kPortBusy);
     EXPECT_FALSE(fixture.main->isVisible()) << "shown while the window was being created";
     EXPECT_FALSE(fixture.main->ServerSocket().isListening());
 

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHostAddress>
 #include <QThread>
 
 namespace zlv {
@@ -25,7 +24,8 @@ void pumpEvents(std::chrono::milliseconds duration) {
     waitUntil([&] { return clock.hasExpired(duration.count()); }, duration * 2);
 }
 
-ReportSender::ReportSender(quint16 port) {
+ReportSender::ReportSender(quint16 port, const QHostAddress &from) {
+    socket_.bind(from);
     socket_.connectToHost(QHostAddress::LocalHost, port);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QTcpSocket>
 
 #include <chrono>
@@ -17,7 +18,8 @@ void pumpEvents(std::chrono::milliseconds duration);
 // loop, so the listener gets to accept and read while the client waits.
 class ReportSender {
 public:
-    explicit ReportSender(quint16 port);
+    // `from` picks the client's own loopback address, so the listener sees different senders.
+    explicit ReportSender(quint16 port, const QHostAddress &from = QHostAddress(QHostAddress::LocalHost));
 
     bool waitConnected();
     // Writes the bytes and waits until they have left; false when they could not be sent.
