@@ -19,6 +19,10 @@ bool QtSerialDevice::open(const std::string &path) {
     port_.setFlowControl(QSerialPort::NoFlowControl);
     // QSerialPort opens exclusively: a lock file plus TIOCEXCL.
     const bool opened = port_.open(QIODevice::ReadWrite);
+    // A line that was closed hears nothing: a late answer to an earlier session must not be
+    // taken as this session's. A real port drops it at the last close; a pseudo-terminal does not.
+    if (opened)
+        port_.clear(QSerialPort::Input);
     port_.clearError();
     return opened;
 }

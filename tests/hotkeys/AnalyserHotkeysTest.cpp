@@ -61,7 +61,9 @@ protected:
 TEST_F(AnalyserHotkeysTest, CtrlAltRShowsTheLogWindowOnceAndAltEnterDoesNothing) {
     ASSERT_TRUE(startAnalyser());
     EXPECT_TRUE(analyserHolds(kX11Alt, XK_Return));
+    EXPECT_TRUE(analyserHolds(kX11Alt, XK_KP_Enter));
     xdotool::key(QStringLiteral("alt+Return"));
+    xdotool::key(QStringLiteral("alt+KP_Enter"));
     QTest::qWait(kSettleMs);
     EXPECT_TRUE(xdotool::visibleWindows(kLogWindowTitle).isEmpty());
 
@@ -109,6 +111,7 @@ TEST_F(AnalyserHotkeysTest, ClosingGivesBothCombinationsBack) {
     OtherXClient other;
     EXPECT_TRUE(other.grabWithEveryLock(kX11CtrlAlt, XK_r));
     EXPECT_TRUE(other.grabWithEveryLock(kX11Alt, XK_Return));
+    EXPECT_TRUE(other.grabWithEveryLock(kX11Alt, XK_KP_Enter));
 }
 
 } // namespace

@@ -60,8 +60,11 @@ TEST_F(X11GlobalHotkeysTest, EachCombinationReportsItsOwnId) {
     ASSERT_TRUE(pressed.wait(kSignalLimitMs));
     xdotool::key(QStringLiteral("alt+Return"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return pressed.size() == 2; }, kSignalLimitMs));
+    // Return stands for the keypad's Enter too.
+    xdotool::key(QStringLiteral("alt+KP_Enter"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return pressed.size() == 3; }, kSignalLimitMs));
     QTest::qWait(kSettleMs);
-    EXPECT_EQ(pressedIds(), (QList<int>{kShowLogId, kAltEnterId}));
+    EXPECT_EQ(pressedIds(), (QList<int>{kShowLogId, kAltEnterId, kAltEnterId}));
 }
 
 TEST_F(X11GlobalHotkeysTest, OtherModifiersDoNotMatch) {
@@ -166,12 +169,14 @@ TEST_P(X11GlobalHotkeysReleaseTest, GivesBothCombinationsBack) {
     ASSERT_TRUE(registerAltEnter());
     ASSERT_FALSE(OtherXClient().grab(kX11CtrlAlt | XCB_MOD_MASK_LOCK, XK_r));
     ASSERT_FALSE(OtherXClient().grab(kX11Alt | XCB_MOD_MASK_2, XK_Return));
+    ASSERT_FALSE(OtherXClient().grab(kX11Alt, XK_KP_Enter));
 
     GetParam().release(hotkeys);
 
     OtherXClient other;
     EXPECT_TRUE(other.grabWithEveryLock(kX11CtrlAlt, XK_r));
     EXPECT_TRUE(other.grabWithEveryLock(kX11Alt, XK_Return));
+    EXPECT_TRUE(other.grabWithEveryLock(kX11Alt, XK_KP_Enter));
 }
 
 INSTANTIATE_TEST_SUITE_P(

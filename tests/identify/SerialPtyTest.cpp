@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
 
 namespace zlv {
 namespace {
@@ -45,6 +49,33 @@ TEST_F(SerialPtyTest, SlowInstrumentIsStillHeard) {
     attach({.number = 4660, .answerDelay = 100ms});
     EXPECT_EQ(link.ProbePort(), 1u);
     EXPECT_EQ(link.ReadDeviceWord(82), 4660);
+}
+
+TEST_F(SerialPtyTest, AnAnswerTooLateForOneProbeIsNotTakenByTheNext) {
+    attach({.number = 4660, .answerDelay = 600ms});
+    EXPECT_EQ(link.ProbePort(), 0u);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(link.ProbePort(), 0u) << "the first probe's late answer was read";
+}
+
+TEST_F(SerialPtyTest, LineIsSetTo9600Baud8N1) {
+    attach({.number = 1});
+    const int observer = ::open(instrument->path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(observer, 0);
+    termios line{};
+    ASSERT_EQ(::tcgetattr(observer, &line), 0);
+    cfsetspeed(&line, B19200);
+    line.c_cflag = (line.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB;
+    ASSERT_EQ(::tcsetattr(observer, TCSANOW, &line), 0);
+
+    ASSERT_TRUE(device.open(instrument->path()));
+    ASSERT_EQ(::tcgetattr(observer, &line), 0);
+    device.close();
+    ::close(observer);
+    EXPECT_EQ(cfgetispeed(&line), B9600);
+    EXPECT_EQ(cfgetospeed(&line), B9600);
+    EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(line.c_cflag & (PARENB | CSTOPB), 0u);
 }
 
 TEST_F(SerialPtyTest, SilentInstrumentIsAbsent) {

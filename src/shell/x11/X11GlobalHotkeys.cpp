@@ -53,11 +53,14 @@ X11GlobalHotkeys::~X11GlobalHotkeys() {
 }
 
 bool X11GlobalHotkeys::registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key) {
-    const auto keysym = x11Keysym(key);
     const auto mask = x11Modifiers(modifiers);
-    if (hotkeys_.contains(id) || !keysym || !mask)
+    if (hotkeys_.contains(id) || !mask)
         return false;
-    auto keycodes = keycodesOf(*keysym);
+    std::vector<xcb_keycode_t> keycodes;
+    for (const std::uint32_t keysym : x11Keysyms(key)) {
+        const auto codes = keycodesOf(keysym);
+        keycodes.insert(keycodes.end(), codes.begin(), codes.end());
+    }
     // The server lets a client grab the same combination twice, so a clash with our own is caught here.
     if (keycodes.empty() || isTaken(keycodes, *mask))
         return false;

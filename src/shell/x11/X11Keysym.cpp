@@ -9,19 +9,19 @@ constexpr std::uint32_t kKeysymKeypadEnter = 0xff8d;
 
 } // namespace
 
-std::optional<std::uint32_t> x11Keysym(Qt::Key key) {
+std::vector<std::uint32_t> x11Keysyms(Qt::Key key) {
     // Letter keysyms are the lower-case codes; a grab is by key, so the case does not matter.
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return static_cast<std::uint32_t>('a' + (key - Qt::Key_A));
+        return {static_cast<std::uint32_t>('a' + (key - Qt::Key_A))};
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return static_cast<std::uint32_t>('0' + (key - Qt::Key_0));
+        return {static_cast<std::uint32_t>('0' + (key - Qt::Key_0))};
     switch (key) {
     case Qt::Key_Return:
-        return kKeysymReturn;
+        return {kKeysymReturn, kKeysymKeypadEnter};
     case Qt::Key_Enter:
-        return kKeysymKeypadEnter;
+        return {kKeysymKeypadEnter};
     default:
-        return std::nullopt;
+        return {};
     }
 }
 

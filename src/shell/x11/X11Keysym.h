@@ -3,11 +3,13 @@
 #include <Qt>
 
 #include <cstdint>
-#include <optional>
+#include <vector>
 
 namespace zlv {
 
-// The X keysym of a Qt key; none for keys a global combination is never made of.
-std::optional<std::uint32_t> x11Keysym(Qt::Key key);
+// The X keysyms a Qt key stands for in a global combination; none for keys such a combination is
+// never made of. Return stands for both Enter keys, main and keypad, as the one virtual Enter key
+// of other systems does.
+std::vector<std::uint32_t> x11Keysyms(Qt::Key key);
 
 } // namespace zlv
