@@ -1,4 +1,5 @@
 #include "identify/HidProbe.h"
+#include "support/FakeHid.h"
 
 #include <gtest/gtest.h>
 
@@ -10,46 +11,8 @@
 namespace zlv {
 namespace {
 
-class FakeHidInterface : public HidInterface {
-public:
-    FakeHidInterface(std::uint16_t vendor, std::uint16_t product, std::optional<std::u16string> serial)
-        : vendor_(vendor), product_(product), serial_(std::move(serial)) {}
-
-    std::uint16_t vendorId() const override { return vendor_; }
-    std::uint16_t productId() const override { return product_; }
-    std::optional<std::u16string> serialNumber() const override {
-        ++serialReads;
-        return serial_;
-    }
-
-    mutable int serialReads = 0;
-
-private:
-    std::uint16_t vendor_;
-    std::uint16_t product_;
-    std::optional<std::u16string> serial_;
-};
-
-class FakeHidBus : public HidBus {
-public:
-    bool init() override {
-        ++initCalls;
-        return initSucceeds;
-    }
-    void exit() override { ++exitCalls; }
-    void visitInterfaces(const Visitor &visit) override {
-        ++enumerations;
-        for (const auto &present : interfaces)
-            if (!visit(present))
-                return;
-    }
-
-    bool initSucceeds = true;
-    int initCalls = 0;
-    int exitCalls = 0;
-    int enumerations = 0;
-    std::vector<FakeHidInterface> interfaces;
-};
+using fakes::FakeHidBus;
+using fakes::FakeHidInterface;
 
 constexpr std::uint16_t vendor = 0x0483;
 

@@ -1,4 +1,5 @@
 #include "identify/IdentificationSequence.h"
+#include "support/FakeHid.h"
 
 #include <gtest/gtest.h>
 
@@ -37,31 +38,13 @@ public:
     std::vector<int> addresses;
 };
 
-class FakeHidInterface : public HidInterface {
-public:
-    explicit FakeHidInterface(std::optional<std::u16string> serial) : serial_(std::move(serial)) {}
-    std::uint16_t vendorId() const override { return 0x0483; }
-    std::uint16_t productId() const override { return 0x9912; }
-    std::optional<std::u16string> serialNumber() const override { return serial_; }
+using fakes::FakeHidBus;
+using fakes::FakeHidInterface;
 
-private:
-    std::optional<std::u16string> serial_;
-};
-
-class FakeHidBus : public HidBus {
-public:
-    bool init() override { return true; }
-    void exit() override {}
-    void visitInterfaces(const Visitor &visit) override {
-        ++enumerations;
-        for (const auto &present : interfaces)
-            if (!visit(present))
-                return;
-    }
-
-    std::vector<FakeHidInterface> interfaces;
-    int enumerations = 0;
-};
+// A HID instrument of the first matching product, with the given serial number.
+FakeHidInterface hidInstrument(std::optional<std::u16string> serial) {
+    return FakeHidInterface(0x0483, 0x9912, std::move(serial));
+}
 
 const std::string firstVersion = "V10.20";
 const std::string firstIdentifier = "365855C93D425F2EAA3A55EEB4813D26";
@@ -100,7 +83,7 @@ TEST_P(SequenceOutcome, ShowsTheFirstProbeThatFoundAnInstrument) {
     EXPECT_EQ(sequence.run(), c.expected);
 }
 
-const std::vector<FakeHidInterface> hidWith1C = {FakeHidInterface(u"1C")};
+const std::vector<FakeHidInterface> hidWith1C = {hidInstrument(u"1C")};
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, SequenceOutcome,
@@ -122,18 +105,18 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"PortWordZero", {}, 0x80000000u, 0, {}, {"ЗЛВ-РДН/0", firstVersion, firstIdentifier}},
         OutcomeCase{"PortWordMax", {}, 55, 0xFFFF, {}, {"ЗЛВ-РДН/65535", firstVersion, firstIdentifier}},
         OutcomeCase{"SilentWordFallsThroughToHid", {}, 1, std::nullopt, hidWith1C, {"ЗЛВ-РДС", "V1.0.1", " "}},
-        OutcomeCase{"Hid1A", {}, 0, std::nullopt, {FakeHidInterface(u"1A")}, {"ЗЛВ-РДС", "V1.0.1", " "}},
+        OutcomeCase{"Hid1A", {}, 0, std::nullopt, {hidInstrument(u"1A")}, {"ЗЛВ-РДС", "V1.0.1", " "}},
         OutcomeCase{"Hid1C", {}, 0, std::nullopt, hidWith1C, {"ЗЛВ-РДС", "V1.0.1", " "}},
-        OutcomeCase{"Hid1D", {}, 0, std::nullopt, {FakeHidInterface(u"1D")}, {"ЗЛВ-РДС", "V1.0.1", " "}},
+        OutcomeCase{"Hid1D", {}, 0, std::nullopt, {hidInstrument(u"1D")}, {"ЗЛВ-РДС", "V1.0.1", " "}},
         OutcomeCase{
-            "Hid1B", {}, 0, std::nullopt, {FakeHidInterface(u"1B")}, {"ЗЛВ-РДН/27", firstVersion, firstIdentifier}},
+            "Hid1B", {}, 0, std::nullopt, {hidInstrument(u"1B")}, {"ЗЛВ-РДН/27", firstVersion, firstIdentifier}},
         OutcomeCase{
-            "HidFF", {}, 0, std::nullopt, {FakeHidInterface(u"FF")}, {"ЗЛВ-РДН/255", firstVersion, firstIdentifier}},
+            "HidFF", {}, 0, std::nullopt, {hidInstrument(u"FF")}, {"ЗЛВ-РДН/255", firstVersion, firstIdentifier}},
         OutcomeCase{"HidUnreadableSerialOnFirstPress",
                     {},
                     0,
                     std::nullopt,
-                    {FakeHidInterface(std::nullopt)},
+                    {hidInstrument(std::nullopt)},
                     {"ЗЛВ-РДН/0", firstVersion, firstIdentifier}},
         OutcomeCase{"NothingFound", {{"X", "zlv-rdn"}}, 0, 0x1234, {}, {" ", " ", " "}}),
     [](const auto &info) { return info.param.name; });
@@ -175,7 +158,7 @@ TEST_F(Sequence, SilentPortReadsNoWord) {
 TEST_F(Sequence, ModelCodeCarriesOverToALaterPressWithAnUnreadableSerial) {
     hidBus.interfaces = hidWith1C;
     sequence.run();
-    hidBus.interfaces = {FakeHidInterface(std::nullopt)};
+    hidBus.interfaces = {hidInstrument(std::nullopt)};
 
     EXPECT_EQ(sequence.run(), (IdentityTriple{"ЗЛВ-РДС", "V1.0.1", " "}));
 }

@@ -3,6 +3,7 @@
 #include "identify/FtdiDeviceList.h"
 #include "identify/HidBus.h"
 #include "identify/SerialDevice.h"
+#include "support/FakeHid.h"
 
 #include <vector>
 
@@ -17,31 +18,8 @@ private:
     std::optional<std::vector<FtdiDeviceInfo>> devices_;
 };
 
-struct FakeHidInterface : HidInterface {
-    FakeHidInterface(std::uint16_t vendor, std::uint16_t product, std::optional<std::u16string> serial)
-        : vendor_(vendor), product_(product), serial_(std::move(serial)) {}
-    std::uint16_t vendorId() const override { return vendor_; }
-    std::uint16_t productId() const override { return product_; }
-    std::optional<std::u16string> serialNumber() const override { return serial_; }
-
-    std::uint16_t vendor_, product_;
-    std::optional<std::u16string> serial_;
-};
-
-class FakeHidBus : public HidBus {
-public:
-    explicit FakeHidBus(std::vector<FakeHidInterface> interfaces) : interfaces_(std::move(interfaces)) {}
-    bool init() override { return true; }
-    void exit() override {}
-    void visitInterfaces(const Visitor &visit) override {
-        for (const auto &i : interfaces_)
-            if (!visit(i))
-                return;
-    }
-
-private:
-    std::vector<FakeHidInterface> interfaces_;
-};
+using fakes::FakeHidBus;
+using fakes::FakeHidInterface;
 
 // A serial port that never opens, recording which paths were tried.
 class UnopenableSerialPort : public SerialDevice {

@@ -98,15 +98,20 @@ TEST_F(LogWindowWithoutGlobalKeys, CtrlAltROpensItWhileTheMainWindowHasTheFocus)
     EXPECT_TRUE(logWindow.isVisible());
 }
 
-TEST_F(LogWindow, HotKeysAreTakenAtCreationAndGivenBackAtClose) {
+TEST_F(LogWindow, CreationTakesCloseAndDestructionGiveBack) {
     const std::string ctrlAlt = std::to_string((Qt::ControlModifier | Qt::AltModifier).toInt());
     const std::string alt = std::to_string(Qt::AltModifier);
-    EXPECT_EQ(hotkeyCalls, (std::vector<std::string>{"register 0 " + ctrlAlt + " " + std::to_string(Qt::Key_R),
-                                                     "register 1 " + alt + " " + std::to_string(Qt::Key_Return)}));
-    hotkeyCalls.clear();
+    EXPECT_EQ(calls, (std::vector<std::string>{"hid init", "register 0 " + ctrlAlt + " " + std::to_string(Qt::Key_R),
+                                               "register 1 " + alt + " " + std::to_string(Qt::Key_Return)}));
+    EXPECT_TRUE(main->ServerSocket().isListening());
+    calls.clear();
     main->show();
     main->close();
-    EXPECT_EQ(hotkeyCalls, (std::vector<std::string>{"unregister 0", "unregister 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"unregister 0", "unregister 1"}));
+    EXPECT_FALSE(main->ServerSocket().isListening());
+    calls.clear();
+    main.reset();
+    EXPECT_EQ(calls, std::vector<std::string>{"hid exit"});
 }
 
 TEST(ErrorBoxText, AddsAFullStopOnlyAfterACharacterSortingAfterIt) {

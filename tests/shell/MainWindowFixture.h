@@ -48,7 +48,7 @@ protected:
 
     void build(TestDevices devices) {
         main.reset();
-        auto hotkeys = std::make_unique<FakeGlobalHotkeys>(devices.globalHotkeys, hotkeyCalls);
+        auto hotkeys = std::make_unique<FakeGlobalHotkeys>(devices.globalHotkeys, calls);
         fakeHotkeys = hotkeys.get();
         std::unique_ptr<SerialDevice> serial;
         if (devices.realSerialPort)
@@ -58,14 +58,15 @@ protected:
         main = std::make_unique<TFMain>(
             logWindow, MainWindowServices{std::move(hotkeys), std::move(serial),
                                           std::make_unique<FakeFtdiDeviceList>(std::move(devices.ftdi)),
-                                          std::make_unique<FakeHidBus>(std::move(devices.hid)),
+                                          std::make_unique<FakeHidBus>(std::move(devices.hid), &calls),
                                           [this](const QString &m) { errors << m; }});
     }
 
     QString value(int row) const { return main->StringGridInfo()->item(row, 1)->text(); }
     QStringList values() const { return {value(0), value(1), value(2)}; }
 
-    std::vector<std::string> hotkeyCalls;
+    // What the window asked of its hot keys and HID bus, in order.
+    std::vector<std::string> calls;
     std::vector<std::string> openedPorts;
     QStringList errors;
     TFTest logWindow;

@@ -33,7 +33,9 @@ public:
     std::uint16_t vendorId() const override { return info_.vendor_id; }
     std::uint16_t productId() const override { return info_.product_id; }
     std::optional<std::u16string> serialNumber() const override {
-        if (!info_.serial_number)
+        // hidraw gives an empty text for a device that has no serial-number string: that is the
+        // read that fails elsewhere, and it must leave the model code as it was.
+        if (!info_.serial_number || *info_.serial_number == L'\0')
             return std::nullopt;
         return toUtf16(info_.serial_number);
     }
