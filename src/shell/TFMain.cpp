@@ -30,7 +30,7 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
       ftdiProbe_(*services_.ftdiDevices,
                  [this](const std::string &line) { FTest.appendLine(QString::fromStdString(line)); }),
       hidProbe_(*services_.hidBus), identification_(ftdiProbe_, serialLink_, hidProbe_),
-      serverSocket_([this](const std::string &line) { log_.AddLogLine(line); }) {
+      serverSocket_([this](const std::string &line) { guarded([&] { log_.AddLogLine(line); }); }) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
