@@ -40,10 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
                       NamingCase{"/dev/pts/7", -1, "COMv", "/dev/pts/7"}));   // a typed device path
 
 TEST(PortNameError, TooShortTextIsRefusedWithTheTextQuoted) {
+    // The length is checked whatever the index: a long name is refused too.
     for (const std::string text : {"COM", "", "\xCF\xEE"}) {
-        SCOPED_TRACE(text);
-        EXPECT_THROW(comPortName(text, 0), PortNameError);
-        EXPECT_THROW(systemPortPath(text, 0), PortNameError);
+        for (const int index : {-1, 0, 12}) {
+            SCOPED_TRACE(text + " at " + std::to_string(index));
+            EXPECT_THROW(comPortName(text, index), PortNameError);
+            EXPECT_THROW(systemPortPath(text, index), PortNameError);
+        }
     }
     try {
         systemPortPath("COM", -1);
