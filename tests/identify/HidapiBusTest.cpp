@@ -33,8 +33,9 @@ TEST(HidapiBus, BindsWalksThePresentInterfacesAndReleases) {
     });
     bus.exit();
 
-    if (hidrawNodes() == 0)
+    if (hidrawNodes() == 0) {
         EXPECT_EQ(visited, 0u);
+    }
     EXPECT_EQ(visitedUntilStop, std::min<std::size_t>(visited, 1));
 }
 
