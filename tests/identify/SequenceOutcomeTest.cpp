@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -70,6 +71,10 @@ struct OutcomeCase {
     std::vector<FakeHidInterface> hidInterfaces;
     IdentityTriple expected;
 };
+
+void PrintTo(const OutcomeCase &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class SequenceOutcome : public SequenceFixture, public ::testing::TestWithParam<OutcomeCase> {};
 
