@@ -52,9 +52,9 @@ TEST_F(SerialPtyTest, SlowInstrumentIsStillHeard) {
 }
 
 TEST_F(SerialPtyTest, AnAnswerTooLateForOneProbeIsNotTakenByTheNext) {
-    attach({.number = 4660, .answerDelay = 600ms});
+    attach({.number = 4660, .answerDelay = 800ms});
     EXPECT_EQ(link.ProbePort(), 0u);
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(500ms);
     EXPECT_EQ(link.ProbePort(), 0u) << "the first probe's late answer was read";
 }
 
