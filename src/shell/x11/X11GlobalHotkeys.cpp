@@ -56,11 +56,7 @@ bool X11GlobalHotkeys::registerHotkey(int id, Qt::KeyboardModifiers modifiers, Q
     const auto mask = x11Modifiers(modifiers);
     if (hotkeys_.contains(id) || !mask)
         return false;
-    std::vector<xcb_keycode_t> keycodes;
-    for (const std::uint32_t keysym : x11Keysyms(key)) {
-        const auto codes = keycodesOf(keysym);
-        keycodes.insert(keycodes.end(), codes.begin(), codes.end());
-    }
+    auto keycodes = keycodesOf(x11Keysyms(key));
     // The server lets a client grab the same combination twice, so a clash with our own is caught here.
     if (keycodes.empty() || isTaken(keycodes, *mask))
         return false;
@@ -101,16 +97,18 @@ bool X11GlobalHotkeys::nativeEventFilter(const QByteArray &eventType, void *mess
     return false;
 }
 
-std::vector<xcb_keycode_t> X11GlobalHotkeys::keycodesOf(std::uint32_t keysym) const {
+std::vector<xcb_keycode_t> X11GlobalHotkeys::keycodesOf(const std::vector<std::uint32_t> &keysyms) const {
     const std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(
         xcb_key_symbols_alloc(connection_), &xcb_key_symbols_free);
     std::vector<xcb_keycode_t> keycodes;
     if (!symbols)
         return keycodes;
-    const std::unique_ptr<xcb_keycode_t, decltype(&std::free)> found(xcb_key_symbols_get_keycode(symbols.get(), keysym),
-                                                                     &std::free);
-    for (const xcb_keycode_t *code = found.get(); code && *code != XCB_NO_SYMBOL; ++code)
-        keycodes.push_back(*code);
+    for (const std::uint32_t keysym : keysyms) {
+        const std::unique_ptr<xcb_keycode_t, decltype(&std::free)> found(
+            xcb_key_symbols_get_keycode(symbols.get(), keysym), &std::free);
+        for (const xcb_keycode_t *code = found.get(); code && *code != XCB_NO_SYMBOL; ++code)
+            keycodes.push_back(*code);
+    }
     return keycodes;
 }
 

@@ -37,7 +37,7 @@ private:
         std::vector<Grab> grabs;
     };
 
-    std::vector<xcb_keycode_t> keycodesOf(std::uint32_t keysym) const;
+    std::vector<xcb_keycode_t> keycodesOf(const std::vector<std::uint32_t> &keysyms) const;
     bool isTaken(const std::vector<xcb_keycode_t> &keycodes, std::uint16_t modifiers) const;
     std::vector<Grab> grabAll(const std::vector<xcb_keycode_t> &keycodes, std::uint16_t modifiers);
     void ungrab(const std::vector<Grab> &grabs);
