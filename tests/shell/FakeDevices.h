@@ -1,7 +1,6 @@
 #pragma once
 
 #include "identify/FtdiDeviceList.h"
-#include "identify/HidBus.h"
 #include "identify/SerialDevice.h"
 #include "support/FakeHid.h"
 
