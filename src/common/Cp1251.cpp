@@ -33,6 +33,25 @@ char encodeChar(char32_t c) {
     return '?';
 }
 
+std::string toUtf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    // Every character here lies in the Basic Multilingual Plane: three UTF-8 bytes at most.
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::u32string decodeCp1251(std::string_view bytes) {
@@ -51,23 +70,20 @@ std::string encodeCp1251(std::u32string_view text) {
     return out;
 }
 
+std::u32string decodeCp1251Visible(std::string_view bytes) {
+    std::u32string text = decodeCp1251(bytes);
+    for (char32_t &c : text)
+        if (c == U'\0' || c == U'\r' || c == U'\n')
+            c += 0x2400; // the Unicode control pictures
+    return text;
+}
+
 std::string cp1251ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    // Every Windows-1251 character lies in the Basic Multilingual Plane: three UTF-8 bytes at most.
-    for (char32_t c : decodeCp1251(bytes)) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return toUtf8(decodeCp1251(bytes));
+}
+
+std::string cp1251ToVisibleUtf8(std::string_view bytes) {
+    return toUtf8(decodeCp1251Visible(bytes));
 }
 
 } // namespace zlv

@@ -5,7 +5,7 @@
 namespace zlv {
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + cp1251ToUtf8(text) + "' is not a valid integer value") {}
+    : std::runtime_error("'" + cp1251ToVisibleUtf8(text) + "' is not a valid integer value") {}
 
 namespace {
 

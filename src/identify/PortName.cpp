@@ -25,7 +25,7 @@ std::optional<int> comNumber(std::string_view name) {
 } // namespace
 
 PortNameError::PortNameError(std::string_view chooserText)
-    : std::runtime_error("Port name '" + cp1251ToUtf8(chooserText) + "' is too short") {}
+    : std::runtime_error("Port name '" + cp1251ToVisibleUtf8(chooserText) + "' is too short") {}
 
 std::string comPortName(std::string_view chooserText, int index) {
     if (chooserText.size() < 4)
@@ -33,7 +33,8 @@ std::string comPortName(std::string_view chooserText, int index) {
     const char fourth = chooserText[3];
     if (index <= kLastShortNameIndex)
         return std::string(kComPrefix) + fourth;
-    return std::string(kLongComPrefix) + std::to_string(index + 1);
+    // Widened first: index + 1 must not overflow for any index a caller may pass.
+    return std::string(kLongComPrefix) + std::to_string(static_cast<long long>(index) + 1);
 }
 
 std::optional<std::string> systemPortPath(std::string_view chooserText, int index) {

@@ -6,7 +6,6 @@
 #include <clocale>
 #include <cstring>
 #include <limits>
-#include <string>
 
 namespace zlv {
 
@@ -22,12 +21,19 @@ std::size_t skipDigits(std::string_view text, std::size_t at) {
     return at;
 }
 
-// A decimal number as its significant digits and the place of the decimal point among them:
-// the value is 0.<digits> times ten to the power `point`.
+// A decimal number as spans of its own text: digits before and after the separator, and the
+// power of ten after them. Nothing is copied, so a field costs no allocation.
 struct DecimalNumber {
     bool negative = false;
-    std::string digits;
-    std::int64_t point = 0;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    std::int64_t exponent = 0;
+
+    std::size_t digitCount() const { return integerDigits.size() + fractionDigits.size(); }
+    // The digits of both spans as one sequence.
+    int digit(std::size_t i) const {
+        return (i < integerDigits.size() ? integerDigits[i] : fractionDigits[i - integerDigits.size()]) - '0';
+    }
 };
 
 std::optional<DecimalNumber> parseDecimal(std::string_view text, char decimalSeparator) {
@@ -41,15 +47,14 @@ std::optional<DecimalNumber> parseDecimal(std::string_view text, char decimalSep
     if (text[at] == '+' || text[at] == '-')
         number.negative = text[at++] == '-';
     const std::size_t intEnd = skipDigits(text, at);
-    number.digits = text.substr(at, intEnd - at);
-    number.point = static_cast<std::int64_t>(intEnd - at);
+    number.integerDigits = text.substr(at, intEnd - at);
     at = intEnd;
     if (at < text.size() && text[at] == decimalSeparator) {
         const std::size_t fracEnd = skipDigits(text, at + 1);
-        number.digits.append(text.substr(at + 1, fracEnd - at - 1));
+        number.fractionDigits = text.substr(at + 1, fracEnd - at - 1);
         at = fracEnd;
     }
-    if (number.digits.empty())
+    if (number.digitCount() == 0)
         return std::nullopt;
     if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
         ++at;
@@ -64,16 +69,11 @@ std::optional<DecimalNumber> parseDecimal(std::string_view text, char decimalSep
         std::int64_t exponent = 0;
         for (std::size_t i = at; i < expEnd; ++i)
             exponent = std::min(exponent * 10 + (text[i] - '0'), kExponentCap);
-        number.point += negativeExponent ? -exponent : exponent;
+        number.exponent = negativeExponent ? -exponent : exponent;
         at = expEnd;
     }
     if (at != text.size())
         return std::nullopt;
-    const auto significant = number.digits.find_first_not_of('0');
-    if (significant == std::string::npos)
-        return DecimalNumber{};
-    number.digits.erase(0, significant);
-    number.point -= static_cast<std::int64_t>(significant);
     return number;
 }
 
@@ -88,17 +88,23 @@ std::optional<std::int32_t> toWhole(std::string_view text, char decimalSeparator
     const auto number = parseDecimal(text, decimalSeparator);
     if (!number)
         return std::nullopt;
-    if (number->point <= 0)
+    // The truncated value is the digits standing before the decimal point once the exponent has
+    // moved it; leading zeros count for nothing.
+    const std::size_t count = number->digitCount();
+    std::size_t first = 0;
+    while (first < count && number->digit(first) == 0)
+        ++first;
+    const std::int64_t wholeDigits =
+        static_cast<std::int64_t>(number->integerDigits.size()) + number->exponent - static_cast<std::int64_t>(first);
+    if (first == count || wholeDigits <= 0)
         return 0;
     constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    if (number->point > 10)
+    if (wholeDigits > 10)
         return static_cast<std::int32_t>(number->negative ? kMin : kMax);
     std::int64_t value = 0;
-    for (std::int64_t i = 0; i < number->point; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        value = value * 10 + (index < number->digits.size() ? number->digits[index] - '0' : 0);
-    }
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(wholeDigits); ++i)
+        value = value * 10 + (i < count ? number->digit(i) : 0);
     return static_cast<std::int32_t>(number->negative ? std::max(-value, kMin) : std::min(value, kMax));
 }
 

@@ -20,6 +20,8 @@ std::string peerAddressOf(const QTcpSocket &socket) {
 ReportConnection::ReportConnection(QTcpSocket *socket, LineSink sink, QObject *parent)
     : QObject(parent), socket_(socket), sink_(std::move(sink)), framing_(peerAddressOf(*socket)) {
     socket_->setParent(this);
+    // A fast sender then waits in TCP's own flow control instead of filling this process.
+    socket_->setReadBufferSize(ReportFraming::kPendingLimit);
     idleTimer_.setSingleShot(true);
     idleTimer_.setTimerType(Qt::PreciseTimer);
     idleTimer_.setInterval(kIdleFlushMs);

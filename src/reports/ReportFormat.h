@@ -15,7 +15,8 @@ inline constexpr int kInstrumentFields = 61;
 bool isReport(std::string_view line);
 
 // Gives the text before the first "@" of `rest` and removes it and the "@" from `rest`.
-// With no "@" left it gives an empty text and leaves `rest` as it is.
-std::string NextField(std::string_view &rest);
+// With no "@" left it gives an empty text and leaves `rest` as it is. The field is a view into the
+// line, so reading a report copies nothing.
+std::string_view NextField(std::string_view &rest);
 
 } // namespace zlv

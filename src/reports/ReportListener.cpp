@@ -1,8 +1,12 @@
 #include "reports/ReportListener.h"
 
 #include "common/StrictInt.h"
+#include "reports/OpenFileLimit.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <climits>
 
 #include <string>
 #include <utility>
@@ -11,8 +15,11 @@ namespace zlv {
 
 ReportListener::ReportListener(LineSink addLogLine, QObject *parent)
     : QObject(parent), addLogLine_(std::move(addLogLine)) {
+    raiseOpenFileLimit();
     server_.setListenBacklogSize(kBacklog);
+    server_.setMaxPendingConnections(INT_MAX);
     connect(&server_, &QTcpServer::newConnection, this, &ReportListener::acceptConnections);
+    connect(&server_, &QTcpServer::acceptError, this, &ReportListener::acceptFailed);
 }
 
 void ReportListener::start(std::string_view portText) {
@@ -34,6 +41,15 @@ void ReportListener::stop() {
 void ReportListener::restart(std::string_view portText) {
     stop();
     start(portText);
+}
+
+void ReportListener::acceptFailed() {
+    // The server pauses on a hard accept error such as running out of descriptors; the waiting
+    // senders are still queued by the system, so try again once some may have closed.
+    QTimer::singleShot(kAcceptRetryMs, this, [this] {
+        if (server_.isListening())
+            server_.resumeAccepting();
+    });
 }
 
 void ReportListener::acceptConnections() {

@@ -24,7 +24,11 @@ public:
 class ReportListener : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kBacklog = 5;
+    // Senders of a burst wait in the accept queue instead of being refused; the system clamps
+    // this to its own maximum.
+    static constexpr int kBacklog = 65535;
+    // After the system refused an accept (out of descriptors), accepting resumes after this pause.
+    static constexpr int kAcceptRetryMs = 100;
 
     explicit ReportListener(LineSink addLogLine, QObject *parent = nullptr);
 
@@ -45,6 +49,7 @@ public:
 
 private:
     void acceptConnections();
+    void acceptFailed();
 
     LineSink addLogLine_;
     QTcpServer server_;

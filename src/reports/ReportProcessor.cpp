@@ -12,7 +12,7 @@ class ReportProcessor::ReportReader {
 public:
     ReportReader(std::string_view line, char decimalSeparator) : rest_(line), decimalSeparator_(decimalSeparator) {}
 
-    std::string text() { return NextField(rest_); }
+    std::string_view text() { return NextField(rest_); }
 
     void tenths(float &member) { store(member, toTenths(NextField(rest_), decimalSeparator_)); }
     void units(float &member) { store(member, toUnits(NextField(rest_), decimalSeparator_)); }
@@ -41,10 +41,12 @@ private:
         bool allConverted = true;
         for (auto &part : parts) {
             const auto value = toDatePart(NextField(rest_));
-            if (value)
+            if (value) {
                 part = *value;
-            else
-                allConverted = failed_ = true;
+            } else {
+                allConverted = false;
+                failed_ = true;
+            }
         }
         if (!allConverted)
             return;
@@ -60,7 +62,7 @@ private:
 ReportProcessor::ReportProcessor(char decimalSeparator, LocalClock clock)
     : decimalSeparator_(decimalSeparator), clock_(std::move(clock)) {}
 
-std::optional<IdentityTriple> ReportProcessor::processLine(const std::string &line) {
+std::optional<IdentityTriple> ReportProcessor::processLine(std::string_view line) {
     if (!isReport(line))
         return std::nullopt;
 
@@ -100,6 +102,17 @@ std::optional<IdentityTriple> ReportProcessor::processLine(const std::string &li
     if (!model)
         return std::nullopt;
     return IdentityTriple{std::move(*model), "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
+}
+
+std::optional<IdentityTriple> ReportProcessor::processQueue(LineQueue &queue) {
+    std::optional<IdentityTriple> shown;
+    while (!queue.empty()) {
+        // Taken off first: a line that raised would otherwise come back on every tick.
+        const std::string line = queue.takeFront();
+        if (auto identity = processLine(line))
+            shown = std::move(identity);
+    }
+    return shown;
 }
 
 std::optional<std::string> reportModel(std::string_view number) {

@@ -2,6 +2,7 @@
 
 #include "common/IdentityTriple.h"
 #include "reports/FieldConversions.h"
+#include "reports/LineQueue.h"
 #include "reports/LocalClock.h"
 #include "reports/sdevices.h"
 
@@ -19,7 +20,11 @@ public:
 
     // A line without the tag is ignored. A report is read into the record; the identity comes back
     // when every field converted and `number` is a 32-bit integer.
-    std::optional<IdentityTriple> processLine(const std::string &line);
+    std::optional<IdentityTriple> processLine(std::string_view line);
+
+    // One tick: takes every queued line off, oldest first, and gives the identity of the last report
+    // shown among them. Earlier ones would be overwritten within the same tick anyway.
+    std::optional<IdentityTriple> processQueue(LineQueue &queue);
 
     const sdevices &record() const { return record_; }
 

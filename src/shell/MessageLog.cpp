@@ -18,7 +18,7 @@ void MessageLog::AddLogLine(std::string_view text) {
 }
 
 void MessageLog::append(std::string_view line) {
-    lines_.emplace_back(line);
+    queue_.push(line);
     if (mirror_.isMirroring())
         mirror_.mirrorLine(line);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstddef>
-#include <deque>
-#include <string>
+#include "reports/LineQueue.h"
+
 #include <string_view>
 
 namespace zlv {
@@ -17,7 +16,8 @@ public:
 
 // The log and the queue between the report listener and the report processing in one:
 // lines go in at the end and are consumed from the top. Lines are single-byte text and are
-// never cut by width or at a zero byte; only CR LF separates lines.
+// never cut by width or at a zero byte; only CR LF separates lines. The queue's bound is the only
+// thing that can drop a line.
 class MessageLog {
 public:
     explicit MessageLog(LogMirror &mirror) : mirror_(mirror) {}
@@ -26,16 +26,13 @@ public:
     // A lone CR or LF stays inside its line, so a report carrying one is not cut in two.
     void AddLogLine(std::string_view text);
 
-    bool empty() const { return lines_.empty(); }
-    std::size_t size() const { return lines_.size(); }
-    const std::string &front() const { return lines_.front(); }
-    void popFront() { lines_.pop_front(); }
+    LineQueue &queue() { return queue_; }
 
 private:
     void append(std::string_view line);
 
     LogMirror &mirror_;
-    std::deque<std::string> lines_;
+    LineQueue queue_;
 };
 
 } // namespace zlv

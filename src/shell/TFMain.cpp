@@ -161,13 +161,11 @@ void TFMain::ButtonAmendClick() {
 }
 
 void TFMain::TimerTimer() {
-    while (!log_.empty()) {
-        // Taken off first: a line that raised would otherwise come back on every tick.
-        const std::string line = log_.front();
-        log_.popFront();
-        if (auto identity = reportProcessor_.processLine(line))
-            writeIdentity(*identity);
-    }
+    // Only the last report shown in a tick would remain in the grid, so only it is written.
+    if (auto identity = reportProcessor_.processQueue(log_.queue()))
+        writeIdentity(*identity);
+    if (const auto losses = log_.queue().takeLosses(); losses.lines > 0)
+        FTest.noteQueueLosses(losses.lines, losses.bytes);
 }
 
 QTableWidget *TFMain::StringGridInfo() const {

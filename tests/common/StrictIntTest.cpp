@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 struct Accepted {
@@ -45,11 +48,17 @@ INSTANTIATE_TEST_SUITE_P(Forms, StrictIntRefuses,
 
 } // namespace
 
-TEST(StrictIntMessage, QuotesSingleByteTextReadably) {
-    try {
-        zlv::strToInt("88\xFF");
-        FAIL() << "accepted";
-    } catch (const zlv::ConversionError &e) {
-        EXPECT_STREQ(e.what(), "'88я' is not a valid integer value");
+TEST(StrictIntMessage, QuotesSingleByteTextReadablyAndInFull) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"88\xFF", "'88я' is not a valid integer value"},
+        {std::string("1\0x\r\n", 5), "'1␀x␍␊' is not a valid integer value"},
+    };
+    for (const auto &[text, message] : cases) {
+        try {
+            zlv::strToInt(text);
+            FAIL() << "accepted";
+        } catch (const zlv::ConversionError &e) {
+            EXPECT_STREQ(e.what(), message.c_str());
+        }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <ostream>
 
 namespace zlv {
@@ -37,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NamingCase{"COMX", -1, "COMX", std::nullopt},           // no such port
                       NamingCase{"COM0", -1, "COM0", std::nullopt},           //
                       NamingCase{"COM7", 12, "\\\\.\\COM13", "/dev/ttyS12"},  // the index decides above 8
-                      NamingCase{"/dev/pts/7", -1, "COMv", "/dev/pts/7"}));   // a typed device path
+                      NamingCase{"COM7", INT_MAX, "\\\\.\\COM2147483648", std::nullopt}, // no overflow
+                      NamingCase{"/dev/pts/7", -1, "COMv", "/dev/pts/7"}));              // a typed device path
 
 TEST(PortNameError, TooShortTextIsRefusedWithTheTextQuoted) {
     // The length is checked whatever the index: a long name is refused too.
@@ -56,8 +59,9 @@ TEST(PortNameError, TooShortTextIsRefusedWithTheTextQuoted) {
     }
 }
 
-TEST(PortNameError, QuotesCyrillicTextAsUtf8) {
+TEST(PortNameError, QuotesCyrillicTextAsUtf8AndZeroBytesVisibly) {
     EXPECT_STREQ(PortNameError("\xCF\xEE").what(), "Port name 'По' is too short");
+    EXPECT_STREQ(PortNameError(std::string("C\0M", 3)).what(), "Port name 'C␀M' is too short");
 }
 
 } // namespace

@@ -15,7 +15,7 @@ using namespace zlv;
 std::vector<std::string> allFields(std::string_view line, int count) {
     std::vector<std::string> fields;
     for (int i = 0; i < count; ++i)
-        fields.push_back(NextField(line));
+        fields.emplace_back(NextField(line));
     return fields;
 }
 

@@ -112,7 +112,7 @@ TEST_F(ReportProcessorTest, MissingOrEmptyFieldsFailTheReport) {
     std::string tenFields;
     std::string_view rest = full;
     for (int i = 0; i < 10; ++i)
-        tenFields += NextField(rest) + "@";
+        tenFields.append(NextField(rest)).append("@");
 
     EXPECT_EQ(processor.processLine(tenFields), std::nullopt);
     EXPECT_EQ(processor.record().address, "");
@@ -166,6 +166,10 @@ TEST_F(ReportProcessorTest, UnconvertedDatePartFailsAndLeavesThatDateTime) {
     const OleDate earlier = processor.record().seriesTime[2];
     EXPECT_EQ(processor.processLine(line(ReportBuilder("2512345").field(41, "").field(39, "25"))), std::nullopt);
     EXPECT_EQ(processor.record().seriesTime[2], earlier);
+
+    // The other parts would form 2001-01-01 01:00:01 if the minute "x" counted as zero.
+    EXPECT_EQ(processor.processLine("sgnthpb@@@@@@@1@1@1@1@x@1@"), std::nullopt);
+    EXPECT_EQ(processor.record().reportTime, *composeDateTime({24, 5, 17, 10, 30, 0}));
 }
 
 TEST_F(ReportProcessorTest, SeparatorComesFromTheProcessor) {

@@ -24,7 +24,7 @@ TEST_F(Identification, AnFtdiConverterOfTheFamilyWinsAndTheComPortStaysClosed) {
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(logWindow.Memo2()->toPlainText(), QStringLiteral("0\nFT0001\nUSB <-> Serial\n1\nA7K2\nZLV-RDN meter"))
         << "the listing goes to the log window even while it is hidden";
-    EXPECT_TRUE(main->log().empty()) << "and never into the queue";
+    EXPECT_TRUE(main->log().queue().empty()) << "and never into the queue";
 }
 
 TEST_F(Identification, NothingFoundWritesThreeBlanksOverAnEarlierResult) {
@@ -62,8 +62,8 @@ TEST_F(Identification, AShortPortTextShowsTheErrorLeavesTheCellsAndTheWindowGoes
     EXPECT_TRUE(openedPorts.empty());
 
     main->ButtonSend()->click();
-    EXPECT_EQ(main->log().size(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->log().empty(); }, 2000)) << "the timer still runs";
+    EXPECT_EQ(main->log().queue().size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->log().queue().empty(); }, 2000)) << "the timer still runs";
 }
 
 class IdentificationOverARealPort : public MainWindowFixture {

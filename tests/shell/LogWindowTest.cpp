@@ -14,7 +14,9 @@ namespace {
 
 using LogWindow = MainWindowFixture;
 
+// Mirrored lines reach the window with its next batch.
 QStringList memoLines(const TFTest &window) {
+    QTest::qWait(TFTest::kBatchMs * 3);
     return window.Memo2()->toPlainText().split(u'\n');
 }
 
@@ -61,7 +63,7 @@ TEST_F(LogWindow, MirrorsLinesOnlyWhileVisibleAndKeepsThemWhenClosed) {
     main->log().AddLogLine("while\r\nshown");
     logWindow.close();
     main->log().AddLogLine("after");
-    EXPECT_EQ(main->log().size(), 4u);
+    EXPECT_EQ(main->log().queue().size(), 4u);
 
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     EXPECT_EQ(memoLines(logWindow), (QStringList{"while", "shown"}));
@@ -71,7 +73,35 @@ TEST_F(LogWindow, ShowsCyrillicAndMakesHiddenBytesVisible) {
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     main->log().AddLogLine(std::string("\xCF\xF0\xE8\0x\ny", 7));
     EXPECT_EQ(memoLines(logWindow), QStringList{QStringLiteral("При␀x␊y")});
-    EXPECT_EQ(main->log().front(), std::string("\xCF\xF0\xE8\0x\ny", 7));
+    EXPECT_EQ(main->log().queue().front(), std::string("\xCF\xF0\xE8\0x\ny", 7));
+}
+
+TEST_F(LogWindow, AFloodIsCutForDisplayAndOnlyTheLatestLinesAreKept) {
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    const std::string longLine = std::string(TFTest::kShownChars, 'a') + std::string(1000, 'b');
+    main->log().AddLogLine(longLine);
+    for (int i = 0; i < TFTest::kKeptLines; ++i)
+        main->log().AddLogLine("line " + std::to_string(i));
+    const QStringList shown = memoLines(logWindow);
+
+    ASSERT_EQ(shown.size(), TFTest::kKeptLines);
+    EXPECT_EQ(shown.front(), "line 0") << "the cut line was the oldest, so it went";
+    EXPECT_EQ(shown.back(), QString("line %1").arg(TFTest::kKeptLines - 1));
+    EXPECT_EQ(main->log().queue().front(), longLine) << "the queue keeps every byte";
+
+    main->log().AddLogLine(longLine);
+    EXPECT_EQ(memoLines(logWindow).back(),
+              QString(TFTest::kShownChars, 'a') + QStringLiteral(" … [1000 more byte(s) not shown]"));
+}
+
+TEST_F(LogWindow, SaysWhenTheQueueDroppedLines) {
+    main->log().AddLogLine(std::string(LineQueue::kByteLimit, 'x'));
+    main->log().AddLogLine("next");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->log().queue().empty(); }, 2000));
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    EXPECT_EQ(memoLines(logWindow).back().toStdString(), "The report queue was full: 1 line(s) of " +
+                                                             std::to_string(LineQueue::kByteLimit) +
+                                                             " byte(s) dropped, oldest non-reports first");
 }
 
 TEST_F(LogWindow, ButtonSendQueuesThePrefixedMessage) {
@@ -79,10 +109,10 @@ TEST_F(LogWindow, ButtonSendQueuesThePrefixedMessage) {
     main->ButtonSend()->click();
     main->EditMessage()->clear();
     main->ButtonSend()->click();
-    ASSERT_EQ(main->log().size(), 2u);
-    EXPECT_EQ(main->log().front(), "??????: \xD2\xE5\xF1\xF2 1");
-    main->log().popFront();
-    EXPECT_EQ(main->log().front(), "??????: ");
+    ASSERT_EQ(main->log().queue().size(), 2u);
+    EXPECT_EQ(main->log().queue().front(), "??????: \xD2\xE5\xF1\xF2 1");
+    main->log().queue().takeFront();
+    EXPECT_EQ(main->log().queue().front(), "??????: ");
 }
 
 class LogWindowWithoutGlobalKeys : public MainWindowFixture {

@@ -16,10 +16,8 @@ public:
 
 std::vector<std::string> drain(MessageLog &log) {
     std::vector<std::string> lines;
-    while (!log.empty()) {
-        lines.push_back(log.front());
-        log.popFront();
-    }
+    while (!log.queue().empty())
+        lines.push_back(log.queue().takeFront());
     return lines;
 }
 
@@ -52,9 +50,8 @@ TEST(MessageLog, AppendsAtTheEndAndIsConsumedFromTheTop) {
     MessageLog log(mirror);
     log.AddLogLine("first");
     log.AddLogLine("second\r\nthird");
-    ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log.front(), "first");
-    log.popFront();
+    ASSERT_EQ(log.queue().size(), 3u);
+    EXPECT_EQ(log.queue().takeFront(), "first");
     log.AddLogLine("fourth");
     EXPECT_EQ(drain(log), (std::vector<std::string>{"second", "third", "fourth"}));
 }
@@ -68,7 +65,7 @@ TEST(MessageLog, MirrorsOnlyWhileTheMirrorIsOpen) {
     mirror.visible = false;
     log.AddLogLine("hidden again");
     EXPECT_EQ(mirror.lines, (std::vector<std::string>{"shown", "too"}));
-    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(log.queue().size(), 4u);
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST_F(NetworkReports, WithinOneTickOnlyReportsWithoutAFailureAreShown) {
     send({ReportBuilder("4200000").text() + bad});
     EXPECT_TRUE(gridShows({QStringLiteral("ЗЛВ-РДС(42)"), kReport25[1], kReport25[2]}))
         << values().join('|').toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->log().empty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->log().queue().empty(); }, 3000));
     EXPECT_EQ(main->reports().record().number, "3700000") << "the bad report was read after the good one";
     EXPECT_EQ(values()[0], QStringLiteral("ЗЛВ-РДС(42)"));
 }
