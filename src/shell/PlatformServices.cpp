@@ -1,6 +1,6 @@
-#include "identify/QtSerialDevice.h"
 #include "identify/linux/HidapiBus.h"
 #include "identify/linux/UdevFtdiDeviceList.h"
+#include "identify/qt/QtSerialDevice.h"
 #include "shell/TFMain.h"
 
 namespace zlv {

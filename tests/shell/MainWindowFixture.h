@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FakeDevices.h"
-#include "identify/QtSerialDevice.h"
+#include "identify/qt/QtSerialDevice.h"
 #include "shell/TFMain.h"
 #include "shell/TFTest.h"
 

@@ -1,4 +1,4 @@
-#include "identify/QtSerialDevice.h"
+#include "identify/qt/QtSerialDevice.h"
 
 namespace zlv {
 

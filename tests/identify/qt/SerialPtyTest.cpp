@@ -1,5 +1,5 @@
-#include "identify/QtSerialDevice.h"
 #include "identify/SerialLink.h"
+#include "identify/qt/QtSerialDevice.h"
 
 #include "PtyInstrument.h"
 

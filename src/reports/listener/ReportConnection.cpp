@@ -1,4 +1,4 @@
-#include "reports/ReportConnection.h"
+#include "reports/listener/ReportConnection.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
 #include "reports/ReportBuilder.h"
-#include "reports/ReportListener.h"
 #include "reports/ReportProcessor.h"
+#include "reports/listener/ReportListener.h"
 #include "support/ReportSender.h"
 
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "reports/ReportListener.h"
+#include "reports/listener/ReportListener.h"
 
 #include "common/StrictInt.h"
 #include "reports/OpenFileLimit.h"

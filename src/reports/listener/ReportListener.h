@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportConnection.h"
+#include "reports/listener/ReportConnection.h"
 
 #include <QObject>
 #include <QTcpServer>
