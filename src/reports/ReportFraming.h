@@ -26,6 +26,9 @@ public:
     // Queues the pending text as it stands (on close or after an idle pause); none when nothing waits.
     std::optional<std::string> flush();
 
+    // What is held back, waiting for the rest of its line.
+    std::size_t pendingBytes() const { return pending_.size(); }
+
 private:
     void scan(std::vector<std::string> &lines);
     void queue(std::size_t length, std::vector<std::string> &lines);

@@ -10,7 +10,7 @@
 #include "reports/listener/ReportListener.h"
 #include "shell/ErrorBox.h"
 #include "shell/GlobalHotkeys.h"
-#include "shell/MessageLog.h"
+#include "reports/MessageLog.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/MessageLog.h"
+#include "reports/MessageLog.h"
 
 #include <QStringList>
 #include <QTimer>

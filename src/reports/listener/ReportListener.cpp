@@ -1,7 +1,7 @@
 #include "reports/listener/ReportListener.h"
 
 #include "common/StrictInt.h"
-#include "reports/OpenFileLimit.h"
+#include "reports/listener/OpenFileLimit.h"
 
 #include <QTcpSocket>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "reports/OpenFileLimit.h"
+#include "reports/listener/OpenFileLimit.h"
 
 #ifndef _WIN32
 #include <sys/resource.h>

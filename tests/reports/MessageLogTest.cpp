@@ -1,4 +1,4 @@
-#include "shell/MessageLog.h"
+#include "reports/MessageLog.h"
 
 #include <gtest/gtest.h>
 #include <vector>
