@@ -17,7 +17,8 @@ std::vector<std::string> frame(std::string_view stream, std::string_view sizes) 
     std::vector<std::string> lines;
     std::size_t next = 0;
     while (!stream.empty()) {
-        const std::size_t piece = sizes.empty() ? stream.size() : 1 + static_cast<unsigned char>(sizes[next++ % sizes.size()]);
+        const std::size_t piece =
+            sizes.empty() ? stream.size() : 1 + static_cast<unsigned char>(sizes[next++ % sizes.size()]);
         for (auto &line : framing.feed(stream.substr(0, piece)))
             lines.push_back(std::move(line));
         stream.remove_prefix(std::min(piece, stream.size()));

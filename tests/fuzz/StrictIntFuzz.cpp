@@ -43,9 +43,9 @@ std::optional<std::int32_t> reference(std::string_view text) {
             return std::nullopt;
     }
     if (base == 16)
-        return value > 0xFFFFFFFFull ? std::nullopt
-                                     : std::optional<std::int32_t>(static_cast<std::int32_t>(
-                                           static_cast<std::uint32_t>(value)));
+        return value > 0xFFFFFFFFull
+                   ? std::nullopt
+                   : std::optional<std::int32_t>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
     if (value > (negative ? 2147483648ull : 2147483647ull))
         return std::nullopt;
     return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value));

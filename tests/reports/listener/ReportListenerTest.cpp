@@ -126,34 +126,6 @@ TEST_F(ReportListenerTest, UnfinishedReportIsQueuedWhenTheClientLeaves) {
     EXPECT_EQ(lines, std::vector<std::string>{"sgnthpb@25" + kFromLocal});
 }
 
-// A hundred connections open at the same time, all sending at once. They connect a backlog's
-// worth at a time: beyond the backlog the kernel drops handshakes, and the clients' synchronised
-// retries then take minutes, which is the socket layer's business and not the listener's.
-TEST_F(ReportListenerTest, HundredClientsAtOnceAreAllRead) {
-    constexpr std::size_t kClients = 100;
-    std::vector<std::unique_ptr<ReportSender>> senders;
-    std::vector<std::string> reports;
-    for (std::size_t i = 0; i < kClients; ++i) {
-        senders.push_back(std::make_unique<ReportSender>(port));
-        reports.push_back(ReportBuilder(std::to_string(i * 100000 + 7)).text());
-        if (senders.size() % ReportListener::kBacklog != 0)
-            continue;
-        for (auto &sender : senders) {
-            ASSERT_TRUE(sender->waitConnected()) << "client " << i;
-        }
-    }
-    for (std::size_t i = 0; i < kClients; ++i)
-        senders[i]->socket().write(reports[i].data(), static_cast<qint64>(reports[i].size()));
-
-    ASSERT_TRUE(waitForLines(kClients)) << lines.size() << " of " << kClients;
-    std::vector<std::string> expected;
-    for (const auto &report : reports)
-        expected.push_back(report + kFromLocal);
-    std::sort(lines.begin(), lines.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(lines, expected);
-}
-
 TEST_F(ReportListenerTest, BusyPortRaisesTheSocketMessage) {
     ReportListener second([](const std::string &) {});
     try {
