@@ -1,0 +1,68 @@
+#include "reports/LineQueue.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+// Reading a report against the floor of finding its field ends with memchr, and one tick against
+// the number of queued lines.
+namespace {
+
+using namespace zlv;
+
+const std::string kLine = ReportBuilder("2512345").text() + "192.168.100.200@";
+
+// The floor: every "@" of the line found with memchr, which any reading must at least do.
+void MemchrFieldEnds(benchmark::State &state) {
+    for (auto _ : state) {
+        const char *at = kLine.data();
+        const char *end = at + kLine.size();
+        int fields = 0;
+        while (const void *found = std::memchr(at, '@', static_cast<std::size_t>(end - at))) {
+            at = static_cast<const char *>(found) + 1;
+            ++fields;
+        }
+        benchmark::DoNotOptimize(fields);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kLine.size()));
+}
+BENCHMARK(MemchrFieldEnds);
+
+// One memchr over the whole line for a byte it does not hold: the plain scan.
+void MemchrWholeLine(benchmark::State &state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::memchr(kLine.data(), '#', kLine.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kLine.size()));
+}
+BENCHMARK(MemchrWholeLine);
+
+// Reading one report into the record, the clock left out.
+void ReadReport(benchmark::State &state) {
+    ReportProcessor processor('.', [] { return LocalTime{2024, 5, 17, 18, 0, 0, 0}; });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(processor.processLine(kLine));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kLine.size()));
+}
+BENCHMARK(ReadReport);
+
+// One tick of the program: N queued report lines, each read with the real clock.
+void Tick(benchmark::State &state) {
+    ReportProcessor processor;
+    LineQueue queue;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::int64_t i = 0; i < state.range(0); ++i)
+            queue.push(kLine);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(processor.processQueue(queue));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(Tick)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
