@@ -4,6 +4,7 @@
 #include "cli/ExitCode.h"
 #include "cli/IdentifyCommand.h"
 #include "cli/ListPortsCommand.h"
+#include "cli/ListenCommand.h"
 #include "cli/Output.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ int runCommandLine(int argc, char **argv) {
         case CommandLineRequest::Mode::Identify:
             return runIdentify(request);
         case CommandLineRequest::Mode::Listen:
-            break;
+            return runListen(request);
         case CommandLineRequest::Mode::ListPorts:
             return runListPorts(request);
         }

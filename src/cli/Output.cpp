@@ -18,6 +18,10 @@ void printLine(const QString &line) {
     writeLine(stdout, line);
 }
 
+void printStatus(const QString &line) {
+    writeLine(stderr, line);
+}
+
 void printError(const QString &message) {
     writeLine(stderr, QStringLiteral("zlv-analyser: ") + message);
 }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kLabelColumnWidth = 160;
 constexpr int kValueColumnWidth = 214;
-constexpr int kTimerIntervalMs = 500;
 
 std::string toSingleByte(const QString &text) {
     return encodeCp1251(text.toStdU32String());
@@ -28,7 +27,20 @@ std::string toSingleByte(const QString &text) {
 TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFMain>()), FTest(logWindow), services_(std::move(services)),
       log_(logWindow), identification_(std::move(services_.devices)),
-      serverSocket_([this](const std::string &line) { guarded([&] { log_.AddLogLine(line); }); }) {
+      pipeline_(
+          {[this](const std::string &line) { log_.AddLogLine(line); },
+           [this]() -> std::optional<std::string> {
+               if (log_.empty())
+                   return std::nullopt;
+               std::string line = log_.front();
+               log_.popFront();
+               return line;
+           }},
+          [this](const ProcessedReport &report) {
+              if (report.identity)
+                  writeIdentity(*report.identity);
+          },
+          [this](const std::function<void()> &handler) { guarded(handler); }) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -42,7 +54,6 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     connect(ui_->ButtonInit, &QPushButton::clicked, this, [this] { guarded([this] { ButtonInitClick(); }); });
     connect(ui_->ButtonSend, &QPushButton::clicked, this, [this] { guarded([this] { ButtonSendClick(); }); });
     connect(ui_->ButtonAmend, &QPushButton::clicked, this, [this] { guarded([this] { ButtonAmendClick(); }); });
-    connect(&timer_, &QTimer::timeout, this, [this] { guarded([this] { TimerTimer(); }); });
     connect(services_.hotkeys.get(), &GlobalHotkeys::hotkeyPressed, this,
             [this](int id) { guarded([this, id] { ApplicationEventsMessage(id); }); });
     if (!services_.hotkeys->isGlobal()) {
@@ -51,7 +62,6 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
         connect(shortcut, &QShortcut::activated, this,
                 [this] { guarded([this] { ApplicationEventsMessage(kShowLogHotkey); }); });
     }
-    timer_.start(kTimerIntervalMs);
 
     identification_.BindHidLibrary();
     // An error while creating is shown at once, before the window is; the window still opens.
@@ -88,7 +98,7 @@ void TFMain::FormCreate() {
     clearGridSelection();
     services_.hotkeys->registerHotkey(kShowLogHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R);
     services_.hotkeys->registerHotkey(kAltEnterHotkey, Qt::AltModifier, Qt::Key_Return);
-    serverSocket_.start(toSingleByte(ui_->EditPort->text()));
+    ServerSocket().start(toSingleByte(ui_->EditPort->text()));
 }
 
 void TFMain::closeEvent(QCloseEvent *event) {
@@ -99,7 +109,7 @@ void TFMain::closeEvent(QCloseEvent *event) {
 void TFMain::FormClose() {
     services_.hotkeys->unregisterHotkey(kShowLogHotkey);
     services_.hotkeys->unregisterHotkey(kAltEnterHotkey);
-    serverSocket_.stop();
+    ServerSocket().stop();
 }
 
 void TFMain::FormDestroy() {
@@ -158,17 +168,7 @@ void TFMain::ButtonSendClick() {
 }
 
 void TFMain::ButtonAmendClick() {
-    serverSocket_.restart(toSingleByte(ui_->EditPort->text()));
-}
-
-void TFMain::TimerTimer() {
-    while (!log_.empty()) {
-        // Taken off first: a line that raised would otherwise come back on every tick.
-        const std::string line = log_.front();
-        log_.popFront();
-        if (auto identity = reportProcessor_.processLine(line))
-            writeIdentity(*identity);
-    }
+    ServerSocket().restart(toSingleByte(ui_->EditPort->text()));
 }
 
 QTableWidget *TFMain::StringGridInfo() const {

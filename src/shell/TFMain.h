@@ -2,13 +2,11 @@
 
 #include "common/IdentityTriple.h"
 #include "identify/Identification.h"
-#include "reports/ReportListener.h"
-#include "reports/ReportProcessor.h"
+#include "reports/ReportPipeline.h"
 #include "shell/ErrorBox.h"
 #include "shell/GlobalHotkeys.h"
 #include "shell/MessageLog.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -50,8 +48,8 @@ public:
     void writeIdentity(const IdentityTriple &identity);
 
     MessageLog &log() { return log_; }
-    ReportListener &ServerSocket() { return serverSocket_; }
-    const ReportProcessor &reports() const { return reportProcessor_; }
+    ReportListener &ServerSocket() { return pipeline_.listener(); }
+    const ReportProcessor &reports() const { return pipeline_.processor(); }
 
     QTableWidget *StringGridInfo() const;
     QPushButton *ButtonInit() const;
@@ -60,7 +58,7 @@ public:
     QPushButton *ButtonAmend() const;
     QLineEdit *EditMessage() const;
     QPushButton *ButtonSend() const;
-    QTimer &Timer() { return timer_; }
+    QTimer &Timer() { return pipeline_.Timer(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -75,7 +73,6 @@ private:
     void ButtonInitClick();
     void ButtonSendClick();
     void ButtonAmendClick();
-    void TimerTimer();
 
     PortChoice portChoice() const;
     void setupGrid();
@@ -86,10 +83,8 @@ private:
     TFTest &FTest;
     MainWindowServices services_;
     MessageLog log_;
-    QTimer timer_;
     Identification identification_;
-    ReportListener serverSocket_;
-    ReportProcessor reportProcessor_;
+    ReportPipeline pipeline_;
 };
 
 } // namespace zlv

@@ -75,12 +75,14 @@ AnalyserProcess::~AnalyserProcess() {
         QDir(copyDir_).removeRecursively();
 }
 
-QString AnalyserProcess::waitForErrorLine(const QString &prefix) {
-    process_.setReadChannel(QProcess::StandardError);
+QString AnalyserProcess::waitForLine(QProcess::ProcessChannel channel, const QString &prefix) {
+    QByteArray &seen = channel == QProcess::StandardOutput ? outSeen_ : errSeen_;
+    process_.setReadChannel(channel);
     const QDeadlineTimer deadline(kStartMs);
     for (;;) {
-        errSeen_ += process_.readAllStandardError();
-        const QStringList lines = QString::fromUtf8(errSeen_).split(u'\n');
+        seen +=
+            channel == QProcess::StandardOutput ? process_.readAllStandardOutput() : process_.readAllStandardError();
+        const QStringList lines = QString::fromUtf8(seen).split(u'\n');
         for (qsizetype complete = 0; complete + 1 < lines.size(); ++complete)
             if (lines[complete].startsWith(prefix))
                 return lines[complete];
@@ -98,7 +100,7 @@ AnalyserRun AnalyserProcess::finish() {
         process_.waitForFinished(kFinishMs);
     }
     run.exitCode = process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-    run.out = QString::fromUtf8(process_.readAllStandardOutput());
+    run.out = QString::fromUtf8(outSeen_ + process_.readAllStandardOutput());
     run.err = QString::fromUtf8(errSeen_ + process_.readAllStandardError());
     return run;
 }

@@ -25,15 +25,20 @@ public:
     explicit AnalyserProcess(const QStringList &arguments, const QString &asUser = {});
     ~AnalyserProcess();
 
-    // Waits for a line on stderr that starts with `prefix` and gives it; empty after 10 s.
-    QString waitForErrorLine(const QString &prefix);
+    // Wait for a whole line on stdout or stderr that starts with `prefix` and give it; empty
+    // after 10 s or when the program has ended.
+    QString waitForOutputLine(const QString &prefix) { return waitForLine(QProcess::StandardOutput, prefix); }
+    QString waitForErrorLine(const QString &prefix) { return waitForLine(QProcess::StandardError, prefix); }
     // Waits until the program exits (at most 20 s) and gives what it printed.
     AnalyserRun finish();
 
     QProcess &process() { return process_; }
 
 private:
+    QString waitForLine(QProcess::ProcessChannel channel, const QString &prefix);
+
     QProcess process_;
+    QByteArray outSeen_;
     QByteArray errSeen_;
     QString copyDir_;
 };
