@@ -1,6 +1,9 @@
-#include "reports/LineQueue.h"
+#include "reports/MessageLog.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ReportProcessor.h"
+#include "reports/listener/ReportPipeline.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -48,21 +51,37 @@ void ReadReport(benchmark::State &state) {
 }
 BENCHMARK(ReadReport);
 
-// One tick of the program: N queued report lines, each read with the real clock.
+// One tick of the program's pipeline: N queued report lines, each read with the real clock, and
+// the last one shown handed to the face.
 void Tick(benchmark::State &state) {
-    ReportProcessor processor;
-    LineQueue queue;
+    class NoMirror : public LogMirror {
+        bool isMirroring() const override { return false; }
+        void mirrorLine(std::string_view) override {}
+    } mirror;
+    MessageLog log(mirror);
+    int shown = 0;
+    ReportPipeline pipeline(log, {[&](const IdentityTriple &) { ++shown; }},
+                            [](const std::function<void()> &handler) { handler(); });
+    pipeline.Timer().stop();
     for (auto _ : state) {
         state.PauseTiming();
         for (std::int64_t i = 0; i < state.range(0); ++i)
-            queue.push(kLine);
+            log.AddLogLine(kLine);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(processor.processQueue(queue));
+        pipeline.TimerTimer();
     }
+    if (shown != state.iterations())
+        state.SkipWithError("a tick showed nothing");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(Tick)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -19,4 +19,7 @@ bool isReport(std::string_view line);
 // line, so reading a report copies nothing.
 std::string_view NextField(std::string_view &rest);
 
+// The address at the end of a queued line: the text between its last two "@".
+std::string senderAddress(std::string_view line);
+
 } // namespace zlv
