@@ -8,6 +8,7 @@ packages=(
     libudev-dev libhidapi-dev libxcb1-dev libxcb-keysyms1-dev libxtst-dev
     googletest libgtest-dev libgmock-dev
     xvfb xauth xdotool x11-utils fonts-liberation2
+    librsvg2-bin dpkg-dev desktop-file-utils appstream lintian man-db
 )
 
 missing=()

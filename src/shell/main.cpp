@@ -10,6 +10,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     // The application title; a display name would be appended to every window caption.
     QApplication::setApplicationName(zlv::kApplicationTitle);
+    // Lets the desktop match the window to zlv-analyser.desktop (X11 and Wayland alike).
+    QGuiApplication::setDesktopFileName(QStringLiteral("zlv-analyser"));
     try {
         zlv::TFTest logWindow;
         zlv::TFMain mainWindow(logWindow, zlv::platformServices());
