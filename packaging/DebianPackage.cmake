@@ -8,8 +8,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZLV_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "identifies a ZLV instrument and shows its firmware identification")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-ЗЛВ Анализатор ВПО (ZLV firmware analyser) tells which instrument of the
+# CPack puts the summary on the first line itself.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ЗЛВ Анализатор ВПО (ZLV firmware analyser) tells which instrument of the
 maker's two families is connected, over an FTDI USB serial converter, a
 serial port or USB HID, or reporting over TCP, and shows the instrument's
 model, firmware version and firmware digital identifier.
