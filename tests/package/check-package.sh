@@ -13,7 +13,7 @@ deb=$(scripts/package.sh | tail -n 1)
 work=$(mktemp -d)
 installed=no
 cleanup() {
-    [ "$installed" = yes ] && "${apt[@]}" remove zlv-analyser >/dev/null 2>&1
+    [ "$installed" = yes ] && "${apt[@]}" purge zlv-analyser >/dev/null 2>&1
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -69,5 +69,10 @@ done <"$work/files"
 [ "$left" -eq 0 ] || fail "removing the package left files behind"
 if dpkg-query -W -f='${Status}' zlv-analyser 2>/dev/null | grep -q ' installed$'; then
     fail "dpkg still lists zlv-analyser as installed"
+fi
+# What remove keeps is dpkg's record of the package scripts; purge drops that too.
+"${apt[@]}" purge zlv-analyser >/dev/null
+if dpkg-query -W zlv-analyser >/dev/null 2>&1 && ! dpkg-query -W -f='${Status}' zlv-analyser | grep -q 'not-installed$'; then
+    fail "dpkg still knows zlv-analyser after purge"
 fi
 echo "check-package: all checks passed"
