@@ -23,7 +23,7 @@ fail() {
 }
 
 echo "== contents of $deb"
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print substr($6, 2) }' | sort >"$work/files"
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print substr($6, 2) }' | LC_ALL=C sort >"$work/files"
 diff -u "$here/expected-files.txt" "$work/files" || fail "the package's files differ from $here/expected-files.txt"
 depends=$(dpkg-deb -f "$deb" Depends)
 # Named by no hand-written list: only dpkg-shlibdeps can have put it there.
