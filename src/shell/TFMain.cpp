@@ -1,6 +1,7 @@
 #include "shell/TFMain.h"
 
 #include "common/Cp1251.h"
+#include "common/GridLabels.h"
 #include "shell/GridCellDelegate.h"
 #include "shell/TFTest.h"
 #include "shell/WindowLook.h"
@@ -26,10 +27,7 @@ std::string toSingleByte(const QString &text) {
 
 TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFMain>()), FTest(logWindow), services_(std::move(services)),
-      log_(logWindow), serialLink_(*services_.serialPort, [this] { return portChoice(); }),
-      ftdiProbe_(*services_.ftdiDevices,
-                 [this](const std::string &line) { FTest.appendLine(QString::fromStdString(line)); }),
-      hidProbe_(*services_.hidBus), identification_(ftdiProbe_, serialLink_, hidProbe_),
+      log_(logWindow), identification_(std::move(services_.devices)),
       serverSocket_([this](const std::string &line) { guarded([&] { log_.AddLogLine(line); }); }) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -55,7 +53,7 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     }
     timer_.start(kTimerIntervalMs);
 
-    hidProbe_.BindHidLibrary();
+    identification_.BindHidLibrary();
     // An error while creating is shown at once, before the window is; the window still opens.
     guarded([this] { FormCreate(); });
 }
@@ -81,9 +79,10 @@ void TFMain::setupGrid() {
 
 void TFMain::FormCreate() {
     QTableWidget &grid = *ui_->StringGridInfo;
-    grid.item(0, 0)->setText(QStringLiteral("Модель прибора"));
-    grid.item(1, 0)->setText(QStringLiteral("Номер версии ПО"));
-    grid.item(2, 0)->setText(QStringLiteral("Цифровой идентификатор ПО"));
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const std::string_view label = kIdentityLabels[static_cast<std::size_t>(row)];
+        grid.item(row, 0)->setText(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+    }
     grid.setColumnWidth(0, kLabelColumnWidth);
     grid.setColumnWidth(1, kValueColumnWidth);
     clearGridSelection();
@@ -104,7 +103,7 @@ void TFMain::FormClose() {
 }
 
 void TFMain::FormDestroy() {
-    hidProbe_.ReleaseHidLibrary();
+    identification_.ReleaseHidLibrary();
 }
 
 void TFMain::ApplicationEventsMessage(int hotkeyId) {
@@ -149,7 +148,9 @@ PortChoice TFMain::portChoice() const {
 }
 
 void TFMain::ButtonInitClick() {
-    writeIdentity(identification_.run());
+    const IdentificationOutcome outcome = identification_.run(
+        portChoice(), [this](const std::string &line) { FTest.appendLine(QString::fromStdString(line)); });
+    writeIdentity(outcome.identity);
 }
 
 void TFMain::ButtonSendClick() {

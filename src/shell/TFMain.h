@@ -1,11 +1,7 @@
 #pragma once
 
 #include "common/IdentityTriple.h"
-#include "identify/FtdiProbe.h"
-#include "identify/HidProbe.h"
-#include "identify/IdentificationSequence.h"
-#include "identify/SerialDevice.h"
-#include "identify/SerialLink.h"
+#include "identify/Identification.h"
 #include "reports/ReportListener.h"
 #include "reports/ReportProcessor.h"
 #include "shell/ErrorBox.h"
@@ -32,9 +28,7 @@ class TFTest;
 // What the main window is built with: the platform facilities, real in the program, fakes in tests.
 struct MainWindowServices {
     std::unique_ptr<GlobalHotkeys> hotkeys;
-    std::unique_ptr<SerialDevice> serialPort;
-    std::unique_ptr<FtdiDeviceList> ftdiDevices;
-    std::unique_ptr<HidBus> hidBus;
+    DeviceServices devices;
     ErrorReporter reportError;
 };
 
@@ -93,10 +87,7 @@ private:
     MainWindowServices services_;
     MessageLog log_;
     QTimer timer_;
-    SerialLink serialLink_;
-    FtdiProbe ftdiProbe_;
-    HidProbe hidProbe_;
-    IdentificationSequence identification_;
+    Identification identification_;
     ReportListener serverSocket_;
     ReportProcessor reportProcessor_;
 };

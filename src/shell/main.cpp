@@ -1,3 +1,4 @@
+#include "cli/CommandLine.h"
 #include "shell/ErrorBox.h"
 #include "shell/TFMain.h"
 #include "shell/TFTest.h"
@@ -7,10 +8,15 @@
 #include <QScreen>
 
 int main(int argc, char **argv) {
+    // Any argument means a script is asking: no window, no display.
+    if (argc > 1)
+        return zlv::runCommandLine(argc, argv);
+
     QApplication app(argc, argv);
     // The application title; a display name would be appended to every window caption.
     QApplication::setApplicationName(zlv::kApplicationTitle);
-    // Lets the desktop match the window to zlv-analyser.desktop (X11 and Wayland alike).
+    // The Wayland app id, by which the desktop matches the window to zlv-analyser.desktop; X11 goes by
+    // WM_CLASS, whose first part is the executable name, as StartupWMClass there says.
     QGuiApplication::setDesktopFileName(QStringLiteral("zlv-analyser"));
     try {
         zlv::TFTest logWindow;
