@@ -49,10 +49,9 @@ installed=yes
 [ "$(command -v zlv-analyser)" = /usr/bin/zlv-analyser ] || fail "zlv-analyser is not on PATH"
 [ "$(man -w zlv-analyser)" = /usr/share/man/man1/zlv-analyser.1.gz ] || fail "man cannot find zlv-analyser(1)"
 zlv-instrument-sim --help | grep -q -- --number || fail "the installed zlv-instrument-sim does not answer --help"
-if [ -d src/cli ]; then
-    version=$(sed -n 's/^project(zlv_analyser VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-    zlv-analyser --version | grep -qF "$version" || fail "zlv-analyser --version does not say $version"
-fi
+version=$(dpkg-deb -f "$deb" Version)
+[ "$(zlv-analyser --version)" = "zlv-analyser $version" ] || fail "zlv-analyser --version does not say $version"
+echo "installed: $(zlv-analyser --version)"
 tests/hotkeys/run-under-xvfb.sh "$here/check-installed-window.sh"
 
 echo "== remove"
