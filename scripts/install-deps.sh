@@ -9,6 +9,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils fonts-liberation2
+    librsvg2-bin dpkg-dev desktop-file-utils appstream lintian man-db
 )
 
 missing=()

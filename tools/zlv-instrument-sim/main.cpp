@@ -18,6 +18,7 @@ constexpr std::string_view kUsage = "usage: zlv-instrument-sim --number N [--sil
                                     "  --silent       never answer\n"
                                     "  --fall-silent  answer the presence probe, then nothing more\n"
                                     "  --slow MS      wait MS milliseconds (0 to 10000) before each byte sent\n"
+                                    "  --help         print this text and exit\n"
                                     "Prints the pseudo-terminal's path, then answers until interrupted.\n";
 
 std::optional<int> parseInt(std::string_view text, int max) {
@@ -61,6 +62,10 @@ std::optional<zlv::InstrumentBehaviour> parseArguments(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
     const auto behaviour = parseArguments(argc, argv);
     if (!behaviour) {
         std::cerr << kUsage;

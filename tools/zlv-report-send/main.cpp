@@ -34,7 +34,8 @@ const char *const kUsage = "usage: zlv-report-send HOST PORT --number N [--fail-
                            "  PORT          TCP port, 1 to 65535\n"
                            "  --number N    instrument number, a 32-bit integer (the model shown is N / 100000)\n"
                            "  --fail-field K  make field K (3 to 60) unconvertible, so the report is not shown\n"
-                           "  --split       send the report in two TCP writes with a short pause\n";
+                           "  --split       send the report in two TCP writes with a short pause\n"
+                           "  --help        print this text and exit\n";
 
 struct UsageError {
     std::string message;
@@ -131,6 +132,10 @@ int send(const Options &options) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
     QCoreApplication app(argc, argv);
     try {
         return send(parse(argc, argv));

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the .deb, checks its files and runs lintian, desktop-file-validate and appstreamcli on it,
+# installs it with apt-get, runs the installed analyser, removes it and checks that nothing of it
+# remains. Installs for real: run it as root (or with sudo) on a machine where that is wanted.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+here=tests/package
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+apt=($sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -qq)
+
+deb=$(scripts/package.sh | tail -n 1)
+work=$(mktemp -d)
+installed=no
+cleanup() {
+    [ "$installed" = yes ] && "${apt[@]}" purge zlv-analyser >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "check-package: $*" >&2
+    exit 1
+}
+
+echo "== contents of $deb"
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print substr($6, 2) }' | LC_ALL=C sort >"$work/files"
+diff -u "$here/expected-files.txt" "$work/files" || fail "the package's files differ from $here/expected-files.txt"
+depends=$(dpkg-deb -f "$deb" Depends)
+# Named by no hand-written list: only dpkg-shlibdeps can have put it there.
+[[ "$depends" == *libqt6widgets6* ]] || fail "Depends lacks what dpkg-shlibdeps finds: $depends"
+dpkg-deb -x "$deb" "$work/root"
+for size in 16 22 24 32 48 64 128 256; do
+    file "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/zlv-analyser.png" | grep -q "PNG image data, $size x $size" ||
+        fail "the ${size}x${size} icon is not a $size x $size PNG"
+done
+
+echo "== validators"
+desktop-file-validate "$work/root/usr/share/applications/zlv-analyser.desktop"
+# The one warning kept: the component id is the package's name, not a reverse domain name.
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/zlv-analyser.metainfo.xml" >"$work/appstream" || true
+if grep -E '^[EW]:' "$work/appstream" | grep -v 'cid-desktopapp-is-not-rdns'; then
+    fail "appstreamcli found the problems above"
+fi
+lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian" >&2; fail "lintian found errors or warnings"; }
+
+echo "== install"
+"${apt[@]}" install "./$deb" >/dev/null
+installed=yes
+[ "$(command -v zlv-analyser)" = /usr/bin/zlv-analyser ] || fail "zlv-analyser is not on PATH"
+[ "$(man -w zlv-analyser)" = /usr/share/man/man1/zlv-analyser.1.gz ] || fail "man cannot find zlv-analyser(1)"
+zlv-instrument-sim --help | grep -q -- --number || fail "the installed zlv-instrument-sim does not answer --help"
+version=$(dpkg-deb -f "$deb" Version)
+[ "$(zlv-analyser --version)" = "zlv-analyser $version" ] || fail "zlv-analyser --version does not say $version"
+echo "installed: $(zlv-analyser --version)"
+tests/hotkeys/run-under-xvfb.sh "$here/check-installed-window.sh"
+
+echo "== remove"
+"${apt[@]}" remove zlv-analyser >/dev/null
+installed=no
+left=0
+while read -r path; do
+    if [ -e "$path" ]; then
+        echo "left behind: $path" >&2
+        left=1
+    fi
+done <"$work/files"
+[ ! -e /usr/share/doc/zlv-analyser ] || { echo "left behind: /usr/share/doc/zlv-analyser" >&2; left=1; }
+[ "$left" -eq 0 ] || fail "removing the package left files behind"
+if dpkg-query -W -f='${Status}' zlv-analyser 2>/dev/null | grep -q ' installed$'; then
+    fail "dpkg still lists zlv-analyser as installed"
+fi
+# What remove keeps is dpkg's record of the package scripts; purge drops that too.
+"${apt[@]}" purge zlv-analyser >/dev/null
+if dpkg-query -W zlv-analyser >/dev/null 2>&1 && ! dpkg-query -W -f='${Status}' zlv-analyser | grep -q 'not-installed$'; then
+    fail "dpkg still knows zlv-analyser after purge"
+fi
+echo "check-package: all checks passed"
