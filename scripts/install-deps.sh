@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-qpa-plugins
     libudev-dev libhidapi-dev libxcb1-dev libxcb-keysyms1-dev libxtst-dev
-    googletest libgtest-dev libgmock-dev
+    googletest libgtest-dev libgmock-dev umockdev
     xvfb xauth xdotool x11-utils fonts-liberation2
 )
 
