@@ -41,6 +41,9 @@ TEST(WindowInBed, ShowsTheBedsInstrumentAndListsItsConvertersInTheLogWindow) {
     const QStringList before{"-", "-", "-"};
     main.writeIdentity({"-", "-", "-"});
     main.ComboBoxCOM()->setEditText(kAbsentPort);
+    // Another program on this machine may hold port 8888; the window then says so at start, which is
+    // not what this test is about.
+    errors.clear();
 
     main.ButtonInit()->click();
 
@@ -51,7 +54,7 @@ TEST(WindowInBed, ShowsTheBedsInstrumentAndListsItsConvertersInTheLogWindow) {
                                              QString::fromStdString(shown.identifier)}));
     EXPECT_EQ(logWindow.Memo2()->toPlainText(), joinedLines(ftdiLogLines(bed->ftdi)));
     EXPECT_TRUE(main.log().empty()) << "the listing never reaches the queue";
-    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << "the identification reports no error: " << errors.join('\n').toStdString();
 }
 
 } // namespace
