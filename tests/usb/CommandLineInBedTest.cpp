@@ -1,0 +1,82 @@
+#include "UsbBeds.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace zlv::testing {
+namespace {
+
+QString hex4(std::uint16_t value) {
+    return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0'));
+}
+
+QJsonArray expectedFtdi(const std::vector<FtdiDeviceInfo> &listing) {
+    QJsonArray devices;
+    for (std::size_t index = 0; index < listing.size(); ++index)
+        devices.append(QJsonObject{{"index", static_cast<int>(index)},
+                                   {"serial", QString::fromStdString(listing[index].serialNumber)},
+                                   {"description", QString::fromStdString(listing[index].description)}});
+    return devices;
+}
+
+// The HID instrument the probe finds: the first present interface of the instrument's vendor and products.
+const HidSeen *instrumentIn(const std::vector<HidSeen> &present) {
+    for (const HidSeen &hid : present)
+        if (hid.vendorId == 0x0483 && (hid.productId == 0x9912 || hid.productId == 0x3257))
+            return &hid;
+    return nullptr;
+}
+
+// The program's command line as a script on a machine without a display would run it.
+TEST(CommandLineInBed, IdentifyGivesTheBedsInstrumentAsJson) {
+    const UsbBed *bed = currentBed();
+    ASSERT_NE(bed, nullptr) << "run under umockdev-run with ZLV_USB_BED naming a bed";
+    QProcess analyser;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    analyser.setProcessEnvironment(environment);
+    analyser.setProcessChannelMode(QProcess::SeparateChannels);
+
+    analyser.start(ZLV_ANALYSER_PATH, {"--identify", "--port", kAbsentPort, "--json"});
+    const bool finished = analyser.waitForFinished(30000);
+    if (!finished)
+        analyser.kill();
+    ASSERT_TRUE(finished) << "stderr: " << analyser.readAllStandardError().toStdString();
+
+    EXPECT_EQ(analyser.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(analyser.exitCode(), bed->source == "none" ? 1 : 0);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(analyser.readAllStandardOutput(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    ASSERT_TRUE(document.isObject());
+    const QJsonObject result = document.object();
+    EXPECT_EQ(result["model"].toString().toStdString(), bed->shown.model);
+    EXPECT_EQ(result["version"].toString().toStdString(), bed->shown.version);
+    EXPECT_EQ(result["identifier"].toString().toStdString(), bed->shown.identifier);
+    EXPECT_EQ(result["source"].toString().toStdString(), bed->source);
+    EXPECT_EQ(result["ftdi"].toArray(), expectedFtdi(bed->ftdi));
+    EXPECT_TRUE(result.contains("port"));
+    EXPECT_TRUE(result.contains("time"));
+
+    // The HID probe runs only when the earlier probes found nothing.
+    const HidSeen *instrument = bed->source == "hid" ? instrumentIn(bed->hid) : nullptr;
+    if (!instrument) {
+        EXPECT_TRUE(result["hid"].isNull()) << QJsonDocument(result).toJson().toStdString();
+        return;
+    }
+    const QJsonObject hid = result["hid"].toObject();
+    EXPECT_EQ(hid["vendor_id"].toString(), hex4(instrument->vendorId));
+    EXPECT_EQ(hid["product_id"].toString(), hex4(instrument->productId));
+    if (instrument->serialNumber)
+        EXPECT_EQ(hid["serial"].toString().toStdU16String(), *instrument->serialNumber);
+    else
+        EXPECT_TRUE(hid["serial"].isNull() || hid["serial"].toString().isEmpty());
+}
+
+} // namespace
+} // namespace zlv::testing
