@@ -14,11 +14,9 @@ FtdiProbe::FtdiProbe(FtdiDeviceList &devices, LineSink writeLogWindowLine)
 
 FtdiResult FtdiProbe::FindFtdiInstrument() {
     FtdiResult result;
-    const auto listed = devices_.listDevices();
-    if (!listed)
-        return result;
-    for (std::size_t index = 0; index < listed->size(); ++index) {
-        const FtdiDeviceInfo &device = (*listed)[index];
+    listed_ = devices_.listDevices().value_or(std::vector<FtdiDeviceInfo>{});
+    for (std::size_t index = 0; index < listed_.size(); ++index) {
+        const FtdiDeviceInfo &device = listed_[index];
         // Every device goes to the log before the test, so a near miss can be spotted there.
         writeLogWindowLine_(std::to_string(index));
         writeLogWindowLine_(device.serialNumber);

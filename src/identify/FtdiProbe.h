@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zlv {
 
@@ -26,9 +27,13 @@ public:
     // Found when a description holds the family string; the last such device gives the serial.
     FtdiResult FindFtdiInstrument();
 
+    // The devices the latest call listed, in list order.
+    const std::vector<FtdiDeviceInfo> &listed() const { return listed_; }
+
 private:
     FtdiDeviceList &devices_;
     LineSink writeLogWindowLine_;
+    std::vector<FtdiDeviceInfo> listed_;
 };
 
 } // namespace zlv

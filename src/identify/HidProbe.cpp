@@ -58,18 +58,18 @@ void HidProbe::ReleaseHidLibrary() {
 }
 
 bool HidProbe::FindHidInstrument() {
+    lastFound_.reset();
     if (binding_ != Binding::Complete)
         return false;
-    bool found = false;
     bus_.visitInterfaces([&](const HidInterface &candidate) {
         if (!isInstrument(candidate))
             return true;
-        found = true;
-        if (const auto serialNumber = candidate.serialNumber())
-            hidModelCode_ = modelCodeOf(*serialNumber);
+        lastFound_ = HidInstrumentInfo{candidate.vendorId(), candidate.productId(), candidate.serialNumber()};
+        if (lastFound_->serialNumber)
+            hidModelCode_ = modelCodeOf(*lastFound_->serialNumber);
         return false;
     });
-    return found;
+    return lastFound_.has_value();
 }
 
 } // namespace zlv

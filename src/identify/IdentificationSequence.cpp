@@ -28,22 +28,38 @@ bool isSecondFamilyCode(std::uint16_t code) {
 IdentificationSequence::IdentificationSequence(FtdiProbe &ftdi, PortProbe &port, HidProbe &hid)
     : ftdi_(ftdi), port_(port), hid_(hid) {}
 
-IdentityTriple IdentificationSequence::run() {
-    if (const FtdiResult converter = ftdi_.FindFtdiInstrument(); converter.found)
-        return firstFamily(converter.serial);
+IdentificationOutcome IdentificationSequence::run() {
+    IdentificationOutcome outcome;
+    const FtdiResult converter = ftdi_.FindFtdiInstrument();
+    outcome.ftdiDevices = ftdi_.listed();
+    if (converter.found) {
+        outcome.source = IdentificationSource::Ftdi;
+        outcome.ftdiSerial = converter.serial;
+        outcome.identity = firstFamily(converter.serial);
+        return outcome;
+    }
 
     // A word that never arrives counts as no instrument on the port, so the HID probe still gets its turn.
-    if (port_.ProbePort() != 0)
-        if (const auto word = port_.ReadDeviceWord(instrumentNumberAddress))
-            return firstFamily(std::to_string(*word));
+    const bool answered = port_.ProbePort() != 0;
+    const auto word = answered ? port_.ReadDeviceWord(instrumentNumberAddress) : std::nullopt;
+    outcome.port = port_.lastAttempt();
+    if (word) {
+        outcome.source = IdentificationSource::Serial;
+        outcome.identity = firstFamily(std::to_string(*word));
+        return outcome;
+    }
 
     if (hid_.FindHidInstrument()) {
+        outcome.source = IdentificationSource::Hid;
+        outcome.hid = hid_.lastFound();
         const std::uint16_t code = hid_.HidModelCode();
-        if (isSecondFamilyCode(code))
-            return {secondFamilyModel, secondFamilyVersion, nothingToShow};
-        return firstFamily(std::to_string(code));
+        outcome.identity = isSecondFamilyCode(code)
+                               ? IdentityTriple{secondFamilyModel, secondFamilyVersion, nothingToShow}
+                               : firstFamily(std::to_string(code));
+        return outcome;
     }
-    return {nothingToShow, nothingToShow, nothingToShow};
+    outcome.identity = {nothingToShow, nothingToShow, nothingToShow};
+    return outcome;
 }
 
 } // namespace zlv

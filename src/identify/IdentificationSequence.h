@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/IdentityTriple.h"
 #include "identify/FtdiProbe.h"
 #include "identify/HidProbe.h"
+#include "identify/IdentificationOutcome.h"
 #include "identify/PortProbe.h"
 
 namespace zlv {
@@ -13,8 +13,8 @@ class IdentificationSequence {
 public:
     IdentificationSequence(FtdiProbe &ftdi, PortProbe &port, HidProbe &hid);
 
-    // The triple to show, or the port probe's error unchanged, in which case nothing is to be shown.
-    IdentityTriple run();
+    // The outcome to show, or the port probe's error unchanged, in which case nothing is to be shown.
+    IdentificationOutcome run();
 
 private:
     FtdiProbe &ftdi_;

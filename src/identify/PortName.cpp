@@ -8,7 +8,8 @@ namespace zlv {
 
 namespace {
 
-constexpr std::string_view kDevicePrefix = "/dev/";
+// Any absolute path is a device path: /dev/ttyUSB0, a symlink such as socat makes, /dev/serial/by-id/...
+constexpr std::string_view kDevicePrefix = "/";
 constexpr std::string_view kComPrefix = "COM";
 constexpr std::string_view kLongComPrefix = "\\\\.\\COM";
 constexpr int kLastShortNameIndex = 8;

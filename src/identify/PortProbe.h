@@ -1,9 +1,21 @@
 #pragma once
 
+#include "identify/SerialDevice.h"
+
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace zlv {
+
+// The port that the latest operation tried: its system path (none when the chooser's text names
+// no port) and, when the port is there but could not be opened, why.
+struct PortAttempt {
+    std::optional<std::string> path;
+    std::optional<PortRefusal> refusal;
+
+    bool operator==(const PortAttempt &) const = default;
+};
 
 // What the identification sequence needs of the instrument link on the chosen COM port.
 class PortProbe {
@@ -13,6 +25,7 @@ public:
     virtual std::uint32_t ProbePort() = 0;
     // The 16-bit word at word address `address`, or no value when the instrument fell silent.
     virtual std::optional<std::uint16_t> ReadDeviceWord(std::uint8_t address) = 0;
+    virtual PortAttempt lastAttempt() const = 0;
 };
 
 } // namespace zlv

@@ -1,5 +1,11 @@
 #include "identify/QtSerialDevice.h"
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
 namespace zlv {
 
 namespace {
@@ -7,6 +13,35 @@ namespace {
 constexpr int kReadTimeoutMs = 40;
 // One byte takes about 1 ms at 9600 baud; this only keeps a stuck line from blocking.
 constexpr int kWriteTimeoutMs = 100;
+
+std::string groupOwning(const std::string &path) {
+    struct stat node {};
+    if (::stat(path.c_str(), &node) != 0)
+        return {};
+    std::vector<char> buffer(4096);
+    group entry{};
+    group *found = nullptr;
+    if (::getgrgid_r(node.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return {};
+    return found->gr_name;
+}
+
+// Qt calls a failed lock and a refused open both PermissionError; only the access check tells
+// "you may not" from "someone else has it". A node without a device behind it (EIO, ENXIO) is
+// no port at all.
+std::optional<PortRefusal> refusalOf(const QSerialPort &port, const std::string &path) {
+    switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+    case QSerialPort::ResourceError:
+        return std::nullopt;
+    case QSerialPort::PermissionError:
+        if (::access(path.c_str(), R_OK | W_OK) != 0)
+            return PortRefusal{PortRefusal::Kind::Permission, port.errorString().toStdString(), groupOwning(path)};
+        return PortRefusal{PortRefusal::Kind::InUse, "in use by another program", {}};
+    default:
+        return PortRefusal{PortRefusal::Kind::Other, port.errorString().toStdString(), {}};
+    }
+}
 
 } // namespace
 
@@ -19,6 +54,7 @@ bool QtSerialDevice::open(const std::string &path) {
     port_.setFlowControl(QSerialPort::NoFlowControl);
     // QSerialPort opens exclusively: a lock file plus TIOCEXCL.
     const bool opened = port_.open(QIODevice::ReadWrite);
+    refusal_ = opened ? std::nullopt : refusalOf(port_, path);
     // A line that was closed hears nothing: a late answer to an earlier session must not be
     // taken as this session's. A real port drops it at the last close; a pseudo-terminal does not.
     if (opened)

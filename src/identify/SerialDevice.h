@@ -6,12 +6,27 @@
 
 namespace zlv {
 
+// Why the system would not open a port that is there: the user may not open it, or another
+// program holds it, or it is no serial line at all. `reason` is the system's own text.
+struct PortRefusal {
+    enum class Kind { Permission, InUse, Other };
+    Kind kind = Kind::Other;
+    std::string reason;
+    // The group that owns the device node, for a permission refusal; empty when unknown.
+    std::string ownerGroup;
+
+    bool operator==(const PortRefusal &) const = default;
+};
+
 // One serial port as the instrument link uses it: opened exclusively at 9600 baud 8N1, one byte at a time.
 class SerialDevice {
 public:
     virtual ~SerialDevice() = default;
     // False when the port does not exist or another program holds it.
     virtual bool open(const std::string &path) = 0;
+    // After an open that failed: why, when the port is there but the system refused it; no value
+    // when there is no such port.
+    virtual std::optional<PortRefusal> refusal() const { return std::nullopt; }
     virtual bool writeByte(std::uint8_t value) = 0;
     // Waits at most 40 ms; no value when nothing came (or the port is not open).
     virtual std::optional<std::uint8_t> readByte() = 0;

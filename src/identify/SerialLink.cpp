@@ -59,8 +59,13 @@ std::optional<std::uint16_t> SerialLink::ReadDeviceWord(std::uint8_t address) {
 
 bool SerialLink::OpenPort() {
     const PortChoice choice = chooser_();
-    const auto path = systemPortPath(choice.text, choice.index);
-    return path && device_.open(*path);
+    attempt_ = {systemPortPath(choice.text, choice.index), std::nullopt};
+    if (!attempt_.path)
+        return false;
+    if (device_.open(*attempt_.path))
+        return true;
+    attempt_.refusal = device_.refusal();
+    return false;
 }
 
 bool SerialLink::WriteByte(std::uint8_t value) {

@@ -26,6 +26,7 @@ public:
     // The word at `address` (high byte at byte address 2a + 1, low byte at 2a). No value when the port
     // cannot be opened or the instrument falls silent. Throws PortNameError as ProbePort does.
     std::optional<std::uint16_t> ReadDeviceWord(std::uint8_t address) override;
+    PortAttempt lastAttempt() const override { return attempt_; }
 
 private:
     bool OpenPort();
@@ -38,6 +39,7 @@ private:
 
     SerialDevice &device_;
     std::function<PortChoice()> chooser_;
+    PortAttempt attempt_;
 };
 
 } // namespace zlv

@@ -1,6 +1,7 @@
 #include "reports/ReportProcessor.h"
 
 #include "common/StrictInt.h"
+#include "reports/ReportFields.h"
 #include "reports/ReportFormat.h"
 
 #include <utility>
@@ -10,15 +11,16 @@ namespace zlv {
 // One report line being read: the remaining text and whether a field has failed so far.
 class ReportProcessor::ReportReader {
 public:
-    ReportReader(std::string_view line, char decimalSeparator) : rest_(line), decimalSeparator_(decimalSeparator) {}
+    ReportReader(std::string_view line, char decimalSeparator, ReportFailure *firstFailure)
+        : rest_(line), decimalSeparator_(decimalSeparator), firstFailure_(firstFailure) {}
 
-    std::string text() { return NextField(rest_); }
+    std::string text() { return next(); }
 
-    void tenths(float &member) { store(member, toTenths(NextField(rest_), decimalSeparator_)); }
-    void units(float &member) { store(member, toUnits(NextField(rest_), decimalSeparator_)); }
-    void whole(std::int32_t &member) { store(member, toWhole(NextField(rest_), decimalSeparator_)); }
-    void integer(std::int32_t &member) { store(member, toInteger(NextField(rest_))); }
-    void byte(std::uint8_t &member) { store(member, toByte(NextField(rest_))); }
+    void tenths(float &member) { store(member, toTenths(next(), decimalSeparator_)); }
+    void units(float &member) { store(member, toUnits(next(), decimalSeparator_)); }
+    void whole(std::int32_t &member) { store(member, toWhole(next(), decimalSeparator_)); }
+    void integer(std::int32_t &member) { store(member, toInteger(next())); }
+    void byte(std::uint8_t &member) { store(member, toByte(next())); }
 
     // A date-time is taken from this report's own six parts, whatever failed before it, so that
     // date-times always belong to the latest report. Parts that do not all convert, or that form
@@ -29,9 +31,26 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    // Every field is read through here, so that a failure can name it.
+    std::string next() {
+        ++field_;
+        fieldStart_ = rest_;
+        return NextField(rest_);
+    }
+
+    // Only the first failure is kept, and its text is copied only then.
+    void fail() {
+        if (!failed_ && firstFailure_) {
+            const std::size_t consumed = fieldStart_.size() - rest_.size();
+            const std::string_view text = fieldStart_.substr(0, consumed == 0 ? 0 : consumed - 1);
+            *firstFailure_ = {field_, reportFieldName(field_), std::string(text), reportFieldProblem(field_, text)};
+        }
+        failed_ = true;
+    }
+
     template <typename Member, typename Value> void store(Member &member, const std::optional<Value> &value) {
         if (!value)
-            failed_ = true;
+            fail();
         else if (!failed_)
             member = *value;
     }
@@ -40,11 +59,13 @@ private:
         DateParts parts{};
         bool allConverted = true;
         for (auto &part : parts) {
-            const auto value = toDatePart(NextField(rest_));
-            if (value)
+            const auto value = toDatePart(next());
+            if (value) {
                 part = *value;
-            else
-                allConverted = failed_ = true;
+            } else {
+                allConverted = false;
+                fail();
+            }
         }
         if (!allConverted)
             return;
@@ -54,17 +75,20 @@ private:
 
     std::string_view rest_;
     char decimalSeparator_;
+    ReportFailure *firstFailure_;
+    int field_ = -1;
+    std::string_view fieldStart_;
     bool failed_ = false;
 };
 
 ReportProcessor::ReportProcessor(char decimalSeparator, LocalClock clock)
     : decimalSeparator_(decimalSeparator), clock_(std::move(clock)) {}
 
-std::optional<IdentityTriple> ReportProcessor::processLine(const std::string &line) {
+std::optional<IdentityTriple> ReportProcessor::processLine(const std::string &line, ReportFailure *firstFailure) {
     if (!isReport(line))
         return std::nullopt;
 
-    ReportReader read(line, decimalSeparator_);
+    ReportReader read(line, decimalSeparator_, firstFailure);
     sdevices &r = record_;
     read.text();
     r.number = read.text();
@@ -97,8 +121,11 @@ std::optional<IdentityTriple> ReportProcessor::processLine(const std::string &li
     if (read.failed())
         return std::nullopt;
     auto model = reportModel(r.number);
-    if (!model)
+    if (!model) {
+        if (firstFailure)
+            *firstFailure = {1, reportFieldName(1), r.number, reportFieldProblem(1, r.number)};
         return std::nullopt;
+    }
     return IdentityTriple{std::move(*model), "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
 }
 

@@ -11,6 +11,17 @@
 
 namespace zlv {
 
+// The first field that kept a report from being shown: its index in the line (0 to 61), the member
+// it fills, its text as received (single-byte) and why it failed.
+struct ReportFailure {
+    int field = -1;
+    std::string name;
+    std::string text;
+    std::string reason;
+
+    bool operator==(const ReportFailure &) const = default;
+};
+
 // Reads queued lines into the record of the latest device report, one line per call, and says
 // what the grid shows for a report that identifies its instrument.
 class ReportProcessor {
@@ -18,8 +29,9 @@ public:
     explicit ReportProcessor(char decimalSeparator = userDecimalSeparator(), LocalClock clock = readLocalClock);
 
     // A line without the tag is ignored. A report is read into the record; the identity comes back
-    // when every field converted and `number` is a 32-bit integer.
-    std::optional<IdentityTriple> processLine(const std::string &line);
+    // when every field converted and `number` is a 32-bit integer. Otherwise, given `firstFailure`,
+    // a report says there which field failed first.
+    std::optional<IdentityTriple> processLine(const std::string &line, ReportFailure *firstFailure = nullptr);
 
     const sdevices &record() const { return record_; }
 

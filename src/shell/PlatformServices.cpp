@@ -1,13 +1,9 @@
-#include "identify/QtSerialDevice.h"
-#include "identify/linux/HidapiBus.h"
-#include "identify/linux/UdevFtdiDeviceList.h"
 #include "shell/TFMain.h"
 
 namespace zlv {
 
 MainWindowServices platformServices() {
-    return {createGlobalHotkeys(), std::make_unique<QtSerialDevice>(), std::make_unique<UdevFtdiDeviceList>(),
-            std::make_unique<HidapiBus>(), showErrorBox};
+    return {createGlobalHotkeys(), platformDeviceServices(), showErrorBox};
 }
 
 } // namespace zlv

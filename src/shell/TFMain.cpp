@@ -1,6 +1,7 @@
 #include "shell/TFMain.h"
 
 #include "common/Cp1251.h"
+#include "common/GridLabels.h"
 #include "shell/GridCellDelegate.h"
 #include "shell/TFTest.h"
 #include "shell/WindowLook.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kLabelColumnWidth = 160;
 constexpr int kValueColumnWidth = 214;
-constexpr int kTimerIntervalMs = 500;
 
 std::string toSingleByte(const QString &text) {
     return encodeCp1251(text.toStdU32String());
@@ -26,11 +26,21 @@ std::string toSingleByte(const QString &text) {
 
 TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFMain>()), FTest(logWindow), services_(std::move(services)),
-      log_(logWindow), serialLink_(*services_.serialPort, [this] { return portChoice(); }),
-      ftdiProbe_(*services_.ftdiDevices,
-                 [this](const std::string &line) { FTest.appendLine(QString::fromStdString(line)); }),
-      hidProbe_(*services_.hidBus), identification_(ftdiProbe_, serialLink_, hidProbe_),
-      serverSocket_([this](const std::string &line) { guarded([&] { log_.AddLogLine(line); }); }) {
+      log_(logWindow), identification_(std::move(services_.devices)),
+      pipeline_(
+          {[this](const std::string &line) { log_.AddLogLine(line); },
+           [this]() -> std::optional<std::string> {
+               if (log_.empty())
+                   return std::nullopt;
+               std::string line = log_.front();
+               log_.popFront();
+               return line;
+           }},
+          [this](const ProcessedReport &report) {
+              if (report.identity)
+                  writeIdentity(*report.identity);
+          },
+          [this](const std::function<void()> &handler) { guarded(handler); }) {
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -44,7 +54,6 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     connect(ui_->ButtonInit, &QPushButton::clicked, this, [this] { guarded([this] { ButtonInitClick(); }); });
     connect(ui_->ButtonSend, &QPushButton::clicked, this, [this] { guarded([this] { ButtonSendClick(); }); });
     connect(ui_->ButtonAmend, &QPushButton::clicked, this, [this] { guarded([this] { ButtonAmendClick(); }); });
-    connect(&timer_, &QTimer::timeout, this, [this] { guarded([this] { TimerTimer(); }); });
     connect(services_.hotkeys.get(), &GlobalHotkeys::hotkeyPressed, this,
             [this](int id) { guarded([this, id] { ApplicationEventsMessage(id); }); });
     if (!services_.hotkeys->isGlobal()) {
@@ -53,9 +62,8 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
         connect(shortcut, &QShortcut::activated, this,
                 [this] { guarded([this] { ApplicationEventsMessage(kShowLogHotkey); }); });
     }
-    timer_.start(kTimerIntervalMs);
 
-    hidProbe_.BindHidLibrary();
+    identification_.BindHidLibrary();
     // An error while creating is shown at once, before the window is; the window still opens.
     guarded([this] { FormCreate(); });
 }
@@ -81,15 +89,16 @@ void TFMain::setupGrid() {
 
 void TFMain::FormCreate() {
     QTableWidget &grid = *ui_->StringGridInfo;
-    grid.item(0, 0)->setText(QStringLiteral("Модель прибора"));
-    grid.item(1, 0)->setText(QStringLiteral("Номер версии ПО"));
-    grid.item(2, 0)->setText(QStringLiteral("Цифровой идентификатор ПО"));
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const std::string_view label = kIdentityLabels[static_cast<std::size_t>(row)];
+        grid.item(row, 0)->setText(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+    }
     grid.setColumnWidth(0, kLabelColumnWidth);
     grid.setColumnWidth(1, kValueColumnWidth);
     clearGridSelection();
     services_.hotkeys->registerHotkey(kShowLogHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R);
     services_.hotkeys->registerHotkey(kAltEnterHotkey, Qt::AltModifier, Qt::Key_Return);
-    serverSocket_.start(toSingleByte(ui_->EditPort->text()));
+    ServerSocket().start(toSingleByte(ui_->EditPort->text()));
 }
 
 void TFMain::closeEvent(QCloseEvent *event) {
@@ -100,11 +109,11 @@ void TFMain::closeEvent(QCloseEvent *event) {
 void TFMain::FormClose() {
     services_.hotkeys->unregisterHotkey(kShowLogHotkey);
     services_.hotkeys->unregisterHotkey(kAltEnterHotkey);
-    serverSocket_.stop();
+    ServerSocket().stop();
 }
 
 void TFMain::FormDestroy() {
-    hidProbe_.ReleaseHidLibrary();
+    identification_.ReleaseHidLibrary();
 }
 
 void TFMain::ApplicationEventsMessage(int hotkeyId) {
@@ -149,7 +158,9 @@ PortChoice TFMain::portChoice() const {
 }
 
 void TFMain::ButtonInitClick() {
-    writeIdentity(identification_.run());
+    const IdentificationOutcome outcome = identification_.run(
+        portChoice(), [this](const std::string &line) { FTest.appendLine(QString::fromStdString(line)); });
+    writeIdentity(outcome.identity);
 }
 
 void TFMain::ButtonSendClick() {
@@ -157,17 +168,7 @@ void TFMain::ButtonSendClick() {
 }
 
 void TFMain::ButtonAmendClick() {
-    serverSocket_.restart(toSingleByte(ui_->EditPort->text()));
-}
-
-void TFMain::TimerTimer() {
-    while (!log_.empty()) {
-        // Taken off first: a line that raised would otherwise come back on every tick.
-        const std::string line = log_.front();
-        log_.popFront();
-        if (auto identity = reportProcessor_.processLine(line))
-            writeIdentity(*identity);
-    }
+    ServerSocket().restart(toSingleByte(ui_->EditPort->text()));
 }
 
 QTableWidget *TFMain::StringGridInfo() const {

@@ -1,18 +1,12 @@
 #pragma once
 
 #include "common/IdentityTriple.h"
-#include "identify/FtdiProbe.h"
-#include "identify/HidProbe.h"
-#include "identify/IdentificationSequence.h"
-#include "identify/SerialDevice.h"
-#include "identify/SerialLink.h"
-#include "reports/ReportListener.h"
-#include "reports/ReportProcessor.h"
+#include "identify/Identification.h"
+#include "reports/ReportPipeline.h"
 #include "shell/ErrorBox.h"
 #include "shell/GlobalHotkeys.h"
 #include "shell/MessageLog.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -32,9 +26,7 @@ class TFTest;
 // What the main window is built with: the platform facilities, real in the program, fakes in tests.
 struct MainWindowServices {
     std::unique_ptr<GlobalHotkeys> hotkeys;
-    std::unique_ptr<SerialDevice> serialPort;
-    std::unique_ptr<FtdiDeviceList> ftdiDevices;
-    std::unique_ptr<HidBus> hidBus;
+    DeviceServices devices;
     ErrorReporter reportError;
 };
 
@@ -56,8 +48,8 @@ public:
     void writeIdentity(const IdentityTriple &identity);
 
     MessageLog &log() { return log_; }
-    ReportListener &ServerSocket() { return serverSocket_; }
-    const ReportProcessor &reports() const { return reportProcessor_; }
+    ReportListener &ServerSocket() { return pipeline_.listener(); }
+    const ReportProcessor &reports() const { return pipeline_.processor(); }
 
     QTableWidget *StringGridInfo() const;
     QPushButton *ButtonInit() const;
@@ -66,7 +58,7 @@ public:
     QPushButton *ButtonAmend() const;
     QLineEdit *EditMessage() const;
     QPushButton *ButtonSend() const;
-    QTimer &Timer() { return timer_; }
+    QTimer &Timer() { return pipeline_.Timer(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -81,7 +73,6 @@ private:
     void ButtonInitClick();
     void ButtonSendClick();
     void ButtonAmendClick();
-    void TimerTimer();
 
     PortChoice portChoice() const;
     void setupGrid();
@@ -92,13 +83,8 @@ private:
     TFTest &FTest;
     MainWindowServices services_;
     MessageLog log_;
-    QTimer timer_;
-    SerialLink serialLink_;
-    FtdiProbe ftdiProbe_;
-    HidProbe hidProbe_;
-    IdentificationSequence identification_;
-    ReportListener serverSocket_;
-    ReportProcessor reportProcessor_;
+    Identification identification_;
+    ReportPipeline pipeline_;
 };
 
 } // namespace zlv

@@ -1,3 +1,4 @@
+#include "cli/CommandLine.h"
 #include "shell/ErrorBox.h"
 #include "shell/TFMain.h"
 #include "shell/TFTest.h"
@@ -7,6 +8,10 @@
 #include <QScreen>
 
 int main(int argc, char **argv) {
+    // Any argument means a script is asking: no window, no display.
+    if (argc > 1)
+        return zlv::runCommandLine(argc, argv);
+
     QApplication app(argc, argv);
     // The application title; a display name would be appended to every window caption.
     QApplication::setApplicationName(zlv::kApplicationTitle);

@@ -31,10 +31,12 @@ public:
         addresses.push_back(address);
         return word;
     }
+    PortAttempt lastAttempt() const override { return attempt; }
 
     std::uint32_t answer = 0;
     std::optional<std::uint16_t> word;
     std::optional<std::invalid_argument> error;
+    PortAttempt attempt{"/dev/ttyS0", std::nullopt};
     int probes = 0;
     std::vector<int> addresses;
 };
@@ -85,7 +87,7 @@ TEST_P(SequenceOutcome, ShowsTheFirstProbeThatFoundAnInstrument) {
     port.word = c.portWord;
     hidBus.interfaces = c.hidInterfaces;
 
-    EXPECT_EQ(sequence.run(), c.expected);
+    EXPECT_EQ(sequence.run().identity, c.expected);
 }
 
 const std::vector<FakeHidInterface> hidWith1C = {hidInstrument(u"1C")};
@@ -165,7 +167,7 @@ TEST_F(Sequence, ModelCodeCarriesOverToALaterPressWithAnUnreadableSerial) {
     sequence.run();
     hidBus.interfaces = {hidInstrument(std::nullopt)};
 
-    EXPECT_EQ(sequence.run(), (IdentityTriple{"ЗЛВ-РДС", "V1.0.1", " "}));
+    EXPECT_EQ(sequence.run().identity, (IdentityTriple{"ЗЛВ-РДС", "V1.0.1", " "}));
 }
 
 TEST_F(Sequence, PortErrorLeavesRunUnchangedAndSkipsHid) {

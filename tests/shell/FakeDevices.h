@@ -2,6 +2,7 @@
 
 #include "identify/FtdiDeviceList.h"
 #include "identify/SerialDevice.h"
+#include "identify/SerialPortList.h"
 #include "support/FakeHid.h"
 
 #include <vector>
@@ -15,6 +16,16 @@ public:
 
 private:
     std::optional<std::vector<FtdiDeviceInfo>> devices_;
+};
+
+// The serial ports the system lists, fixed by the test.
+class FakeSerialPortList : public SerialPortList {
+public:
+    explicit FakeSerialPortList(std::vector<SerialPortInfo> ports) : ports_(std::move(ports)) {}
+    std::vector<SerialPortInfo> listPorts() override { return ports_; }
+
+private:
+    std::vector<SerialPortInfo> ports_;
 };
 
 using fakes::FakeHidBus;

@@ -39,6 +39,7 @@ struct TestDevices {
     std::optional<std::vector<FtdiDeviceInfo>> ftdi = std::vector<FtdiDeviceInfo>{};
     std::vector<FakeHidInterface> hid;
     bool realSerialPort = false;
+    std::vector<SerialPortInfo> serialPorts;
 };
 
 // A main window and log window built with fakes; error boxes are recorded, not shown.
@@ -50,15 +51,17 @@ protected:
         main.reset();
         auto hotkeys = std::make_unique<FakeGlobalHotkeys>(devices.globalHotkeys, calls);
         fakeHotkeys = hotkeys.get();
-        std::unique_ptr<SerialDevice> serial;
+        std::function<std::unique_ptr<SerialDevice>()> makeSerial;
         if (devices.realSerialPort)
-            serial = std::make_unique<QtSerialDevice>();
+            makeSerial = [] { return std::make_unique<QtSerialDevice>(); };
         else
-            serial = std::make_unique<UnopenableSerialPort>(openedPorts);
+            makeSerial = [this] { return std::make_unique<UnopenableSerialPort>(openedPorts); };
         main = std::make_unique<TFMain>(
-            logWindow, MainWindowServices{std::move(hotkeys), std::move(serial),
-                                          std::make_unique<FakeFtdiDeviceList>(std::move(devices.ftdi)),
-                                          std::make_unique<FakeHidBus>(std::move(devices.hid), &calls),
+            logWindow, MainWindowServices{std::move(hotkeys),
+                                          DeviceServices{std::move(makeSerial),
+                                                         std::make_unique<FakeFtdiDeviceList>(std::move(devices.ftdi)),
+                                                         std::make_unique<FakeHidBus>(std::move(devices.hid), &calls),
+                                                         std::make_unique<FakeSerialPortList>(devices.serialPorts)},
                                           [this](const QString &m) { errors << m; }});
     }
 

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zlv {
+
+// The program run with arguments: no window and no display; answers on stdout, problems on
+// stderr, in English, and the outcome in the exit code. Gives the exit code.
+int runCommandLine(int argc, char **argv);
+
+} // namespace zlv

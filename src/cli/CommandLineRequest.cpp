@@ -1,0 +1,161 @@
+#include "cli/CommandLineRequest.h"
+
+#include <QCommandLineParser>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace zlv {
+
+namespace {
+
+const QString kIdentify = QStringLiteral("identify");
+const QString kListen = QStringLiteral("listen");
+const QString kListPorts = QStringLiteral("list-ports");
+const QString kHelp = QStringLiteral("help");
+const QString kVersion = QStringLiteral("version");
+const QString kJson = QStringLiteral("json");
+const QString kPort = QStringLiteral("port");
+const QString kTcpPort = QStringLiteral("tcp-port");
+const QString kCount = QStringLiteral("count");
+const QString kTimeout = QStringLiteral("timeout");
+
+// QTimer counts in int milliseconds.
+constexpr double kLongestTimeoutSeconds = std::numeric_limits<int>::max() / 1000.0;
+
+[[noreturn]] void refuse(const QString &message) {
+    throw CommandLineError{message};
+}
+
+// Digits only, no sign and no blanks, within the range.
+std::optional<qint64> plainNumber(const QString &text, qint64 low, qint64 high) {
+    if (text.isEmpty() || text.size() > 10)
+        return std::nullopt;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const qint64 value = text.toLongLong();
+    if (value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+CommandLineRequest parseCommandLine(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.addOptions({{kIdentify, {}},
+                       {kListen, {}},
+                       {kListPorts, {}},
+                       {kHelp, {}},
+                       {kVersion, {}},
+                       {kJson, {}},
+                       {kPort, {}, QStringLiteral("TEXT")},
+                       {kTcpPort, {}, QStringLiteral("N")},
+                       {kCount, {}, QStringLiteral("N")},
+                       {kTimeout, {}, QStringLiteral("SECONDS")}});
+    if (!parser.parse(QStringList{QStringLiteral("zlv-analyser")} + arguments)) {
+        QString problem = parser.errorText();
+        if (problem.endsWith(u'.'))
+            problem.chop(1);
+        refuse(problem);
+    }
+    if (!parser.positionalArguments().isEmpty())
+        refuse(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    for (const QString &name : parser.optionNames())
+        if (parser.optionNames().count(name) > 1)
+            refuse(QStringLiteral("--%1 is given more than once").arg(name));
+
+    CommandLineRequest request;
+    if (parser.isSet(kHelp))
+        return request;
+    if (parser.isSet(kVersion)) {
+        request.mode = CommandLineRequest::Mode::Version;
+        return request;
+    }
+
+    const std::vector<std::pair<QString, CommandLineRequest::Mode>> modes = {
+        {kIdentify, CommandLineRequest::Mode::Identify},
+        {kListen, CommandLineRequest::Mode::Listen},
+        {kListPorts, CommandLineRequest::Mode::ListPorts}};
+    QStringList given;
+    for (const auto &[name, mode] : modes)
+        if (parser.isSet(name)) {
+            given << QStringLiteral("--") + name;
+            request.mode = mode;
+        }
+    if (given.isEmpty())
+        refuse(QStringLiteral("no mode given: --identify, --listen or --list-ports"));
+    if (given.size() > 1)
+        refuse(QStringLiteral("%1 cannot be used together").arg(given.join(QStringLiteral(" and "))));
+
+    const auto onlyWith = [&](const QString &option, CommandLineRequest::Mode mode, const QString &modeName) {
+        if (parser.isSet(option) && request.mode != mode)
+            refuse(QStringLiteral("--%1 is for --%2 only").arg(option, modeName));
+    };
+    onlyWith(kPort, CommandLineRequest::Mode::Identify, kIdentify);
+    onlyWith(kTcpPort, CommandLineRequest::Mode::Listen, kListen);
+    onlyWith(kCount, CommandLineRequest::Mode::Listen, kListen);
+    onlyWith(kTimeout, CommandLineRequest::Mode::Listen, kListen);
+
+    request.json = parser.isSet(kJson);
+    if (parser.isSet(kPort))
+        request.port = parser.value(kPort);
+    if (parser.isSet(kTcpPort)) {
+        const auto port = plainNumber(parser.value(kTcpPort), 0, 65535);
+        if (!port)
+            refuse(QStringLiteral("--tcp-port '%1' is not a port number from 0 to 65535").arg(parser.value(kTcpPort)));
+        request.tcpPort = static_cast<quint16>(*port);
+    }
+    if (parser.isSet(kCount)) {
+        const auto count = plainNumber(parser.value(kCount), 1, std::numeric_limits<int>::max());
+        if (!count)
+            refuse(QStringLiteral("--count '%1' is not a whole number from 1").arg(parser.value(kCount)));
+        request.count = static_cast<int>(*count);
+    }
+    if (parser.isSet(kTimeout)) {
+        bool ok = false;
+        const double seconds = parser.value(kTimeout).toDouble(&ok);
+        if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > kLongestTimeoutSeconds)
+            refuse(QStringLiteral("--timeout '%1' is not a number of seconds above 0").arg(parser.value(kTimeout)));
+        request.timeout = std::chrono::milliseconds(std::max<qint64>(1, std::llround(seconds * 1000)));
+    }
+    return request;
+}
+
+QString commandLineHelp() {
+    return QStringLiteral(
+        "usage: zlv-analyser                 (no option: the window)\n"
+        "       zlv-analyser --identify [--port TEXT] [--json]\n"
+        "       zlv-analyser --listen [--tcp-port N] [--count N] [--timeout SECONDS] [--json]\n"
+        "       zlv-analyser --list-ports [--json]\n"
+        "       zlv-analyser --help | --version\n"
+        "\n"
+        "With an option the analyser runs without a window and needs no display.\n"
+        "\n"
+        "  --identify         identify a local instrument as the window's button does (FTDI\n"
+        "                     converters, the instrument on the port, HID instruments) and print\n"
+        "                     the grid's three rows and the source that decided\n"
+        "  --port TEXT        the port as the window's chooser names it: COM1 to COM30, or a path\n"
+        "                     starting with \"/\" such as /dev/ttyUSB0 (default COM1)\n"
+        "  --listen           receive network reports as the window does, process them every\n"
+        "                     500 ms and print one record per report, shown or not\n"
+        "  --tcp-port N       the TCP port to listen on, 0 to 65535 (default 8888); with 0 the\n"
+        "                     system chooses and \"listening on port N\" is printed on stderr\n"
+        "  --count N          stop after N shown reports\n"
+        "  --timeout SECONDS  stop after SECONDS (SIGINT and SIGTERM also stop it cleanly)\n"
+        "  --list-ports       print the serial ports present on this system\n"
+        "  --json             print JSON: one object per line (an array for --list-ports)\n"
+        "  --help             print this help\n"
+        "  --version          print the version\n"
+        "\n"
+        "Exit codes:\n"
+        "  0  an instrument identified; at least one report shown; a list, help or version printed\n"
+        "  1  nothing found; no report shown\n"
+        "  2  a bad command line, or a port text the naming refuses\n"
+        "  3  the system refused to open the serial port (nothing found), or to listen on the TCP port\n");
+}
+
+} // namespace zlv

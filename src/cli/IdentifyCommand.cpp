@@ -1,0 +1,137 @@
+#include "cli/IdentifyCommand.h"
+
+#include "cli/ExitCode.h"
+#include "cli/JsonTime.h"
+#include "cli/Output.h"
+#include "common/Cp1251.h"
+#include "common/GridLabels.h"
+#include "identify/Identification.h"
+#include "identify/PortChooser.h"
+#include "identify/PortName.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace zlv {
+
+namespace {
+
+QString hex4(std::uint16_t value) {
+    return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0'));
+}
+
+QString utf8(const std::string &text) {
+    return QString::fromStdString(text);
+}
+
+// The grid shows a single blank where there is nothing; a script gets an empty text.
+QString cell(const std::string &value) {
+    return value == " " ? QString() : utf8(value);
+}
+
+QString sourceName(IdentificationSource source) {
+    switch (source) {
+    case IdentificationSource::Ftdi:
+        return QStringLiteral("ftdi");
+    case IdentificationSource::Serial:
+        return QStringLiteral("serial");
+    case IdentificationSource::Hid:
+        return QStringLiteral("hid");
+    case IdentificationSource::None:
+        break;
+    }
+    return QStringLiteral("none");
+}
+
+// Which probe decided and on what.
+QString sourceText(const IdentificationOutcome &outcome) {
+    switch (outcome.source) {
+    case IdentificationSource::Ftdi:
+        return QStringLiteral("ftdi ") + utf8(outcome.ftdiSerial);
+    case IdentificationSource::Serial:
+        return QStringLiteral("serial ") + utf8(*outcome.port->path);
+    case IdentificationSource::Hid:
+        return QStringLiteral("hid %1:%2").arg(hex4(outcome.hid->vendorId), hex4(outcome.hid->productId));
+    case IdentificationSource::None:
+        break;
+    }
+    return QStringLiteral("none");
+}
+
+QString refusalText(const std::string &path, const PortRefusal &refusal) {
+    QString text = QStringLiteral("port %1: %2").arg(utf8(path), utf8(refusal.reason));
+    if (refusal.kind == PortRefusal::Kind::Permission && !refusal.ownerGroup.empty())
+        text += QStringLiteral(" (the device belongs to group %1)").arg(utf8(refusal.ownerGroup));
+    return text;
+}
+
+QJsonObject json(const IdentificationOutcome &outcome) {
+    QJsonArray ftdi;
+    for (std::size_t index = 0; index < outcome.ftdiDevices.size(); ++index)
+        ftdi.append(QJsonObject{{QStringLiteral("index"), static_cast<qint64>(index)},
+                                {QStringLiteral("serial"), utf8(outcome.ftdiDevices[index].serialNumber)},
+                                {QStringLiteral("description"), utf8(outcome.ftdiDevices[index].description)}});
+    QJsonValue hid;
+    if (outcome.hid) {
+        const auto &serial = outcome.hid->serialNumber;
+        hid = QJsonObject{
+            {QStringLiteral("vendor_id"), hex4(outcome.hid->vendorId)},
+            {QStringLiteral("product_id"), hex4(outcome.hid->productId)},
+            {QStringLiteral("serial"), serial ? QJsonValue(QString::fromStdU16String(*serial)) : QJsonValue()}};
+    }
+    const auto &port = outcome.port;
+    const bool refused = port && port->refusal;
+    return QJsonObject{
+        {QStringLiteral("model"), cell(outcome.identity.model)},
+        {QStringLiteral("version"), cell(outcome.identity.version)},
+        {QStringLiteral("identifier"), cell(outcome.identity.identifier)},
+        {QStringLiteral("source"), sourceName(outcome.source)},
+        {QStringLiteral("port"), port && port->path ? QJsonValue(utf8(*port->path)) : QJsonValue()},
+        {QStringLiteral("port_refusal"), refused ? QJsonValue(utf8(port->refusal->reason)) : QJsonValue()},
+        {QStringLiteral("ftdi"), ftdi},
+        {QStringLiteral("hid"), hid},
+        {QStringLiteral("time"), isoNow()},
+    };
+}
+
+void printText(const IdentificationOutcome &outcome) {
+    const IdentityTriple &identity = outcome.identity;
+    const std::string *values[] = {&identity.model, &identity.version, &identity.identifier};
+    for (std::size_t row = 0; row < kIdentityLabels.size(); ++row)
+        printLine(QString::fromUtf8(kIdentityLabels[row].data(), static_cast<qsizetype>(kIdentityLabels[row].size())) +
+                  u'\t' + cell(*values[row]));
+    printLine(QStringLiteral("source\t") + sourceText(outcome));
+}
+
+} // namespace
+
+int runIdentify(const CommandLineRequest &request) {
+    // The naming takes the chooser's single-byte text, as the window gives it.
+    const PortChoice choice = portChoiceForText(encodeCp1251(request.port.toStdU32String()));
+    try {
+        Identification::checkPortChoice(choice);
+    } catch (const PortNameError &error) {
+        printError(QString::fromUtf8(error.what()));
+        return kExitUsage;
+    }
+
+    Identification identification(platformDeviceServices());
+    identification.BindHidLibrary();
+    const IdentificationOutcome outcome = identification.run(choice, [](const std::string &) {});
+    identification.ReleaseHidLibrary();
+
+    if (request.json)
+        printLine(QString::fromUtf8(QJsonDocument(json(outcome)).toJson(QJsonDocument::Compact)));
+    else
+        printText(outcome);
+
+    const bool refused = outcome.port && outcome.port->refusal;
+    if (refused)
+        printError(refusalText(*outcome.port->path, *outcome.port->refusal));
+    if (outcome.source != IdentificationSource::None)
+        return kExitFound;
+    return refused ? kExitRefused : kExitNothing;
+}
+
+} // namespace zlv

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "cli/CommandLineRequest.h"
+
+namespace zlv {
+
+// --identify: one run of the window's identification, printed; gives the exit code.
+int runIdentify(const CommandLineRequest &request);
+
+} // namespace zlv

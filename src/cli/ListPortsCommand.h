@@ -1,0 +1,10 @@
+#pragma once
+
+#include "cli/CommandLineRequest.h"
+
+namespace zlv {
+
+// --list-ports: the serial ports present, one per line or a JSON array; gives the exit code.
+int runListPorts(const CommandLineRequest &request);
+
+} // namespace zlv

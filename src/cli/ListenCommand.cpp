@@ -1,0 +1,101 @@
+#include "cli/ListenCommand.h"
+
+#include "cli/ExitCode.h"
+#include "cli/JsonTime.h"
+#include "cli/Output.h"
+#include "cli/ReportRecord.h"
+#include "reports/ReportPipeline.h"
+#include "shell/MessageLog.h"
+#include "shell/TerminationSignals.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QTimer>
+
+#include <exception>
+#include <string>
+
+namespace zlv {
+
+namespace {
+
+// The command line has no log window to mirror into.
+class NoLogWindow : public LogMirror {
+public:
+    bool isMirroring() const override { return false; }
+    void mirrorLine(std::string_view) override {}
+};
+
+} // namespace
+
+int runListen(const CommandLineRequest &request) {
+    NoLogWindow noLogWindow;
+    MessageLog log(noLogWindow);
+    int shown = 0;
+    bool done = false;
+    bool failed = false;
+
+    const auto stop = [&] {
+        done = true;
+        QCoreApplication::quit();
+    };
+    const auto print = [&](const ProcessedReport &report) {
+        if (done)
+            return;
+        if (request.json)
+            printLine(
+                QString::fromUtf8(QJsonDocument(reportRecordJson(report, isoNow())).toJson(QJsonDocument::Compact)));
+        else
+            printLine(reportRecordText(report));
+        if (report.identity && ++shown == request.count.value_or(0))
+            stop();
+    };
+    const auto guard = [&](const std::function<void()> &handler) {
+        try {
+            handler();
+        } catch (const std::exception &error) {
+            printError(QString::fromUtf8(error.what()));
+            failed = true;
+            stop();
+        }
+    };
+    ReportPipeline pipeline({[&log](const std::string &line) { log.AddLogLine(line); },
+                             [&log]() -> std::optional<std::string> {
+                                 if (log.empty())
+                                     return std::nullopt;
+                                 std::string line = log.front();
+                                 log.popFront();
+                                 return line;
+                             }},
+                            print, guard);
+
+    try {
+        pipeline.listener().start(std::to_string(request.tcpPort));
+    } catch (const std::exception &error) {
+        printError(QString::fromUtf8(error.what()));
+        return kExitRefused;
+    }
+    printStatus(QStringLiteral("listening on port %1").arg(pipeline.listener().serverPort()));
+
+    // At the end, what has arrived is still processed: connections give up what they hold, and
+    // one last tick reads it.
+    const auto finish = [&] {
+        if (done)
+            return;
+        guard([&] {
+            pipeline.listener().stop();
+            pipeline.TimerTimer();
+        });
+        stop();
+    };
+    TerminationSignals termination(finish);
+    if (request.timeout)
+        QTimer::singleShot(*request.timeout, finish);
+
+    QCoreApplication::exec();
+    if (failed)
+        return kExitNothing;
+    return shown > 0 ? kExitFound : kExitNothing;
+}
+
+} // namespace zlv

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace zlv {
+
+// One line of UTF-8 on stdout or stderr, flushed at once so that a reading script sees it now.
+void printLine(const QString &line);
+// A problem, prefixed with the program's name.
+void printError(const QString &message);
+// A line about the run itself, such as the port listened on, as it stands.
+void printStatus(const QString &line);
+
+} // namespace zlv

@@ -1,0 +1,126 @@
+#include "AnalyserProcess.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+
+namespace zlv::testing {
+
+namespace {
+
+constexpr int kStartMs = 10000;
+constexpr int kFinishMs = 20000;
+
+QProcessEnvironment scriptEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return environment;
+}
+
+// A world-readable copy, so that a user without access to the build tree can run it.
+QString reachableCopy(QString &copyDir) {
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zlv-cli-XXXXXX"));
+    dir.setAutoRemove(false);
+    copyDir = dir.path();
+    const QString copy = copyDir + QStringLiteral("/zlv-analyser");
+    QFile::copy(QStringLiteral(ZLV_ANALYSER), copy);
+    QFile::setPermissions(copyDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                       QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther);
+    return copy;
+}
+
+} // namespace
+
+QStringList AnalyserRun::outLines() const {
+    QStringList lines = out.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+AnalyserProcess::AnalyserProcess(const QStringList &arguments, const QString &asUser) {
+    process_.setProcessEnvironment(scriptEnvironment());
+    if (asUser.isEmpty()) {
+        process_.start(QStringLiteral(ZLV_ANALYSER), arguments);
+    } else {
+        const QString program = reachableCopy(copyDir_);
+        process_.setWorkingDirectory(copyDir_);
+        const passwd *user = ::getpwnam(asUser.toLocal8Bit().constData());
+        EXPECT_NE(user, nullptr) << "no user " << asUser.toStdString();
+        const QString group = user ? QString::number(user->pw_gid) : asUser;
+        process_.start(QStringLiteral("setpriv"),
+                       QStringList{QStringLiteral("--reuid=") + asUser, QStringLiteral("--regid=") + group,
+                                   QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
+                           arguments);
+    }
+    EXPECT_TRUE(process_.waitForStarted(kStartMs)) << process_.errorString().toStdString();
+}
+
+AnalyserProcess::~AnalyserProcess() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(kFinishMs);
+    }
+    if (!copyDir_.isEmpty())
+        QDir(copyDir_).removeRecursively();
+}
+
+QString AnalyserProcess::waitForLine(QProcess::ProcessChannel channel, const QString &prefix) {
+    QByteArray &seen = channel == QProcess::StandardOutput ? outSeen_ : errSeen_;
+    process_.setReadChannel(channel);
+    const QDeadlineTimer deadline(kStartMs);
+    for (;;) {
+        seen +=
+            channel == QProcess::StandardOutput ? process_.readAllStandardOutput() : process_.readAllStandardError();
+        const QStringList lines = QString::fromUtf8(seen).split(u'\n');
+        for (qsizetype complete = 0; complete + 1 < lines.size(); ++complete)
+            if (lines[complete].startsWith(prefix))
+                return lines[complete];
+        if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
+            return {};
+        process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+    }
+}
+
+AnalyserRun AnalyserProcess::finish() {
+    AnalyserRun run;
+    if (!process_.waitForFinished(kFinishMs)) {
+        ADD_FAILURE() << "the program did not end";
+        process_.kill();
+        process_.waitForFinished(kFinishMs);
+    }
+    run.exitCode = process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    run.out = QString::fromUtf8(outSeen_ + process_.readAllStandardOutput());
+    run.err = QString::fromUtf8(errSeen_ + process_.readAllStandardError());
+    return run;
+}
+
+AnalyserRun runAnalyser(const QStringList &arguments, const QString &asUser) {
+    AnalyserProcess process(arguments, asUser);
+    return process.finish();
+}
+
+SimulatedInstrument::SimulatedInstrument(const QStringList &arguments) {
+    process_.start(QStringLiteral(ZLV_INSTRUMENT_SIM), arguments);
+    if (process_.waitForStarted(kStartMs) && process_.waitForReadyRead(kStartMs))
+        path_ = QString::fromUtf8(process_.readLine()).trimmed();
+    EXPECT_TRUE(path_.startsWith(u'/')) << "the simulator gave no terminal";
+}
+
+SimulatedInstrument::~SimulatedInstrument() {
+    process_.terminate();
+    if (!process_.waitForFinished(kFinishMs))
+        process_.kill();
+}
+
+} // namespace zlv::testing

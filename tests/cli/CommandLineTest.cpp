@@ -1,0 +1,98 @@
+#include "AnalyserProcess.h"
+
+#include "cli/CommandLineRequest.h"
+
+#include <gtest/gtest.h>
+
+namespace zlv::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Mode = CommandLineRequest::Mode;
+
+TEST(CommandLineParsing, TakesEachModeWithItsOptions) {
+    const CommandLineRequest identify = parseCommandLine({"--identify", "--port", " /dev/ttyUSB0 ", "--json"});
+    EXPECT_EQ(identify.mode, Mode::Identify);
+    EXPECT_EQ(identify.port, " /dev/ttyUSB0 ") << "the naming trims, not the parser";
+    EXPECT_TRUE(identify.json);
+    EXPECT_EQ(parseCommandLine({"--identify"}).port, "COM1");
+
+    const CommandLineRequest listen =
+        parseCommandLine({"--listen", "--tcp-port=0", "--count", "2", "--timeout", "1.5"});
+    EXPECT_EQ(listen.mode, Mode::Listen);
+    EXPECT_EQ(listen.tcpPort, 0);
+    EXPECT_EQ(listen.count, 2);
+    EXPECT_EQ(listen.timeout, 1500ms);
+    EXPECT_FALSE(listen.json);
+    const CommandLineRequest listenDefaults = parseCommandLine({"--listen"});
+    EXPECT_EQ(listenDefaults.tcpPort, 8888);
+    EXPECT_FALSE(listenDefaults.count);
+    EXPECT_FALSE(listenDefaults.timeout);
+
+    EXPECT_EQ(parseCommandLine({"--list-ports", "--json"}).mode, Mode::ListPorts);
+    EXPECT_EQ(parseCommandLine({"--version"}).mode, Mode::Version);
+    EXPECT_EQ(parseCommandLine({"--help", "--identify"}).mode, Mode::Help);
+}
+
+TEST(CommandLineParsing, RefusesWithAMessageNamingTheProblem) {
+    const struct {
+        QStringList arguments;
+        QString named;
+    } cases[] = {
+        {{"--identfy"}, "identfy"},
+        {{"--json"}, "no mode"},
+        {{"--identify", "--listen"}, "--identify and --listen"},
+        {{"--list-ports", "--listen"}, "--listen and --list-ports"},
+        {{"--identify", "--port"}, "--port"},
+        {{"--identify", "--port", "A", "--port", "B"}, "more than once"},
+        {{"--identify", "--tcp-port", "1"}, "--tcp-port is for --listen"},
+        {{"--listen", "--port", "COM1"}, "--port is for --identify"},
+        {{"--listen", "--tcp-port", "65536"}, "'65536'"},
+        {{"--listen", "--tcp-port", "-1"}, "'-1'"},
+        {{"--listen", "--tcp-port", "0x10"}, "'0x10'"},
+        {{"--listen", "--count", "0"}, "--count '0'"},
+        {{"--listen", "--count", "two"}, "--count 'two'"},
+        {{"--listen", "--timeout", "0"}, "--timeout '0'"},
+        {{"--listen", "--timeout", "nan"}, "--timeout 'nan'"},
+        {{"--listen", "--timeout", "1e300"}, "--timeout '1e300'"},
+        {{"--identify", "COM3"}, "'COM3'"},
+    };
+    for (const auto &c : cases) {
+        try {
+            parseCommandLine(c.arguments);
+            ADD_FAILURE() << c.arguments.join(' ').toStdString() << " was taken";
+        } catch (const CommandLineError &error) {
+            EXPECT_TRUE(error.message.contains(c.named))
+                << c.arguments.join(' ').toStdString() << ": " << error.message.toStdString();
+            EXPECT_FALSE(error.message.contains(u'\n'));
+        }
+    }
+}
+
+TEST(CommandLineProcess, HelpAndVersionPrintOnStdoutWithoutADisplay) {
+    const AnalyserRun help = runAnalyser({"--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.out.startsWith("usage: zlv-analyser")) << help.out.toStdString();
+    for (const char *option : {"--identify", "--listen", "--list-ports", "--port", "--tcp-port", "--count", "--timeout",
+                               "--json", "--version", "Exit codes"})
+        EXPECT_TRUE(help.out.contains(option)) << option;
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+
+    const AnalyserRun version = runAnalyser({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("zlv-analyser " ZLV_VERSION "\n"));
+}
+
+TEST(CommandLineProcess, AUsageErrorIsOneLineOnStderrAndExitsTwo) {
+    for (const QStringList &arguments : {QStringList{"--bogus"}, QStringList{"--identify", "--list-ports"},
+                                         QStringList{"--listen", "--tcp-port", "x"}}) {
+        const AnalyserRun run = runAnalyser(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("see --help")) << run.err.toStdString();
+    }
+}
+
+} // namespace
+} // namespace zlv::testing

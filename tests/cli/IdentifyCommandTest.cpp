@@ -1,0 +1,118 @@
+#include "AnalyserProcess.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <pty.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zlv::testing {
+namespace {
+
+const QString kFirstFamilyIdentifier = QStringLiteral("365855C93D425F2EAA3A55EEB4813D26");
+
+QJsonObject jsonObject(const AnalyserRun &run) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+    EXPECT_EQ(run.out.count(u'\n'), 1) << "one line";
+    return document.object();
+}
+
+TEST(IdentifyCommand, AnInstrumentOnThePortPrintsTheGridRowsAndTheSource) {
+    SimulatedInstrument instrument({"--number", "4660"});
+    const AnalyserRun run = runAnalyser({"--identify", "--port", instrument.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.outLines(),
+              (QStringList{QStringLiteral("Модель прибора\tЗЛВ-РДН/4660"), QStringLiteral("Номер версии ПО\tV10.20"),
+                           QStringLiteral("Цифровой идентификатор ПО\t") + kFirstFamilyIdentifier,
+                           QStringLiteral("source\tserial ") + instrument.path()}));
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+TEST(IdentifyCommand, JsonGivesTheOutcomeAndWhatTheProbesSaw) {
+    SimulatedInstrument instrument({"--number", "65535"});
+    const AnalyserRun run = runAnalyser({"--identify", "--json", "--port", " " + instrument.path() + "\t"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject outcome = jsonObject(run);
+    EXPECT_EQ(outcome["model"].toString(), QStringLiteral("ЗЛВ-РДН/65535"));
+    EXPECT_EQ(outcome["version"].toString(), "V10.20");
+    EXPECT_EQ(outcome["identifier"].toString(), kFirstFamilyIdentifier);
+    EXPECT_EQ(outcome["source"].toString(), "serial");
+    EXPECT_EQ(outcome["port"].toString(), instrument.path()) << "blanks around the text are dropped";
+    EXPECT_TRUE(outcome["port_refusal"].isNull());
+    EXPECT_TRUE(outcome["ftdi"].isArray());
+    EXPECT_TRUE(outcome["ftdi"].toArray().isEmpty()) << "no USB bus here";
+    EXPECT_TRUE(outcome["hid"].isNull());
+    const QDateTime time = QDateTime::fromString(outcome["time"].toString(), Qt::ISODateWithMs);
+    EXPECT_TRUE(time.isValid()) << outcome["time"].toString().toStdString();
+    EXPECT_LT(std::abs(time.secsTo(QDateTime::currentDateTime())), 60);
+    EXPECT_TRUE(outcome["time"].toString().contains(QRegularExpression("(Z|[+-]\\d\\d:\\d\\d)$"))) << "with its offset";
+}
+
+TEST(IdentifyCommand, NothingFoundExitsOneWithBlankCells) {
+    SimulatedInstrument silent({"--number", "1", "--silent"});
+    const AnalyserRun run = runAnalyser({"--identify", "--json", "--port", silent.path()});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    const QJsonObject outcome = jsonObject(run);
+    EXPECT_EQ(outcome["model"].toString("x"), "");
+    EXPECT_EQ(outcome["version"].toString("x"), "");
+    EXPECT_EQ(outcome["identifier"].toString("x"), "");
+    EXPECT_EQ(outcome["source"].toString(), "none");
+    EXPECT_EQ(outcome["port"].toString(), silent.path());
+
+    const AnalyserRun absent = runAnalyser({"--identify", "--port", "/nonexistent/ttyUSB0"});
+    EXPECT_EQ(absent.exitCode, 1);
+    EXPECT_EQ(absent.outLines().value(3), "source\tnone");
+    EXPECT_TRUE(absent.err.isEmpty()) << "an absent port is no refusal: " << absent.err.toStdString();
+}
+
+TEST(IdentifyCommand, APortTextTheNamingRefusesExitsTwoBeforeAnythingRuns) {
+    const AnalyserRun run = runAnalyser({"--identify", "--port", "CO"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains("'CO'") && run.err.contains("too short")) << run.err.toStdString();
+}
+
+// A pseudo-terminal that its owner alone may open; the program runs as someone else.
+class RefusedPort : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[128] = {};
+        ASSERT_EQ(::openpty(&master_, &slave_, name, nullptr, nullptr), 0);
+        path_ = QString::fromLocal8Bit(name);
+        const bool root = ::geteuid() == 0;
+        // Root opens anything, so the program runs as nobody; anyone else is refused a mode-0 node.
+        ASSERT_EQ(::chmod(name, root ? 0600 : 0), 0);
+        user_ = root ? QStringLiteral("nobody") : QString();
+    }
+    void TearDown() override {
+        ::close(master_);
+        ::close(slave_);
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    QString path_;
+    QString user_;
+};
+
+TEST_F(RefusedPort, NothingFoundOnAPortTheSystemRefusesExitsThreeAndSaysWhy) {
+    const AnalyserRun run = runAnalyser({"--identify", "--port", path_}, user_);
+    EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+    EXPECT_EQ(run.outLines().value(3), "source\tnone");
+    EXPECT_TRUE(run.err.contains(path_)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Permission denied")) << run.err.toStdString();
+
+    const AnalyserRun json = runAnalyser({"--identify", "--json", "--port", path_}, user_);
+    EXPECT_EQ(json.exitCode, 3);
+    EXPECT_EQ(jsonObject(json)["port_refusal"].toString(), "Permission denied");
+}
+
+} // namespace
+} // namespace zlv::testing
