@@ -23,12 +23,9 @@ QJsonArray expectedFtdi(const std::vector<FtdiDeviceInfo> &listing) {
     return devices;
 }
 
-// The HID instrument the probe finds: the first present interface of the instrument's vendor and products.
-const HidSeen *instrumentIn(const std::vector<HidSeen> &present) {
-    for (const HidSeen &hid : present)
-        if (hid.vendorId == 0x0483 && (hid.productId == 0x9912 || hid.productId == 0x3257))
-            return &hid;
-    return nullptr;
+// A script reads an empty text where the grid shows a single blank.
+std::string scriptValue(const std::string &shown) {
+    return shown == " " ? std::string() : shown;
 }
 
 // The program's command line as a script on a machine without a display would run it.
@@ -55,16 +52,17 @@ TEST(CommandLineInBed, IdentifyGivesTheBedsInstrumentAsJson) {
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
     ASSERT_TRUE(document.isObject());
     const QJsonObject result = document.object();
-    EXPECT_EQ(result["model"].toString().toStdString(), bed->shown.model);
-    EXPECT_EQ(result["version"].toString().toStdString(), bed->shown.version);
-    EXPECT_EQ(result["identifier"].toString().toStdString(), bed->shown.identifier);
+    EXPECT_EQ(result["model"].toString().toStdString(), scriptValue(bed->shown.model));
+    EXPECT_EQ(result["version"].toString().toStdString(), scriptValue(bed->shown.version));
+    EXPECT_EQ(result["identifier"].toString().toStdString(), scriptValue(bed->shown.identifier));
     EXPECT_EQ(result["source"].toString().toStdString(), bed->source);
     EXPECT_EQ(result["ftdi"].toArray(), expectedFtdi(bed->ftdi));
-    EXPECT_TRUE(result.contains("port"));
-    EXPECT_TRUE(result.contains("time"));
+    // The port is tried only when no converter of the family is listed; it is absent, not refused.
+    EXPECT_EQ(result["port"], bed->source == "ftdi" ? QJsonValue() : QJsonValue(kAbsentPort));
+    EXPECT_TRUE(result["port_refusal"].isNull());
+    EXPECT_TRUE(result["time"].isString());
 
-    // The HID probe runs only when the earlier probes found nothing.
-    const HidSeen *instrument = bed->source == "hid" ? instrumentIn(bed->hid) : nullptr;
+    const std::optional<HidSeen> instrument = foundHidInstrument(*bed);
     if (!instrument) {
         EXPECT_TRUE(result["hid"].isNull()) << QJsonDocument(result).toJson().toStdString();
         return;
@@ -75,7 +73,7 @@ TEST(CommandLineInBed, IdentifyGivesTheBedsInstrumentAsJson) {
     if (instrument->serialNumber)
         EXPECT_EQ(hid["serial"].toString().toStdU16String(), *instrument->serialNumber);
     else
-        EXPECT_TRUE(hid["serial"].isNull() || hid["serial"].toString().isEmpty());
+        EXPECT_TRUE(hid["serial"].isNull()) << "a serial number that could not be read";
 }
 
 } // namespace

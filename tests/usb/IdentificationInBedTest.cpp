@@ -1,10 +1,6 @@
 #include "UsbBeds.h"
 
-#include "identify/IdentificationSequence.h"
-#include "identify/QtSerialDevice.h"
-#include "identify/SerialLink.h"
-#include "identify/linux/HidapiBus.h"
-#include "identify/linux/UdevFtdiDeviceList.h"
+#include "identify/Identification.h"
 
 #include <gtest/gtest.h>
 
@@ -13,25 +9,42 @@
 namespace zlv::testing {
 namespace {
 
-// The composition the window uses, every part real; the chosen port does not exist.
+std::string sourceName(IdentificationSource source) {
+    switch (source) {
+    case IdentificationSource::Ftdi:
+        return "ftdi";
+    case IdentificationSource::Serial:
+        return "serial";
+    case IdentificationSource::Hid:
+        return "hid";
+    case IdentificationSource::None:
+        break;
+    }
+    return "none";
+}
+
+// The identification both faces run, on this platform's devices; the chosen port does not exist.
 TEST(IdentificationInBed, ShowsTheBedsInstrumentAndListsItsConverters) {
     const UsbBed *bed = currentBed();
     ASSERT_NE(bed, nullptr) << "run under umockdev-run with ZLV_USB_BED naming a bed";
-    UdevFtdiDeviceList ftdiDevices;
+    Identification identification(platformDeviceServices());
     std::vector<std::string> logWindow;
-    FtdiProbe ftdi(ftdiDevices, [&](const std::string &line) { logWindow.push_back(line); });
-    QtSerialDevice serialPort;
-    SerialLink link(serialPort, [] { return PortChoice{kAbsentPort, -1}; });
-    HidapiBus hidBus;
-    HidProbe hid(hidBus);
-    hid.BindHidLibrary();
-    IdentificationSequence sequence(ftdi, link, hid);
 
-    const IdentityTriple shown = sequence.run();
-    hid.ReleaseHidLibrary();
+    identification.BindHidLibrary();
+    const IdentificationOutcome outcome =
+        identification.run(PortChoice{kAbsentPort, -1}, [&](const std::string &line) { logWindow.push_back(line); });
+    identification.ReleaseHidLibrary();
 
-    EXPECT_EQ(shown, bed->shown);
+    EXPECT_EQ(outcome.identity, bed->shown);
+    EXPECT_EQ(sourceName(outcome.source), bed->source);
     EXPECT_EQ(logWindow, ftdiLogLines(bed->ftdi));
+    const std::optional<HidSeen> instrument = foundHidInstrument(*bed);
+    ASSERT_EQ(outcome.hid.has_value(), instrument.has_value());
+    if (instrument) {
+        EXPECT_EQ(outcome.hid->vendorId, instrument->vendorId);
+        EXPECT_EQ(outcome.hid->productId, instrument->productId);
+        EXPECT_EQ(outcome.hid->serialNumber, instrument->serialNumber);
+    }
 }
 
 // A description left without its row would silently test nothing.

@@ -66,6 +66,15 @@ std::size_t bedCount() {
     return beds().size();
 }
 
+std::optional<HidSeen> foundHidInstrument(const UsbBed &bed) {
+    if (bed.source != "hid")
+        return std::nullopt;
+    for (const HidSeen &hid : bed.hid)
+        if (hid.vendorId == 0x0483 && (hid.productId == 0x9912 || hid.productId == 0x3257))
+            return hid;
+    return std::nullopt;
+}
+
 std::vector<std::string> ftdiLogLines(const std::vector<FtdiDeviceInfo> &listing) {
     std::vector<std::string> lines;
     for (std::size_t index = 0; index < listing.size(); ++index) {

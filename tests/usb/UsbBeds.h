@@ -49,6 +49,10 @@ struct UsbBed {
 const UsbBed *currentBed();
 std::size_t bedCount();
 
+// The HID instrument the probe finds in the bed when it runs: the first present interface of the
+// instrument's vendor and products; none when the bed has none or an earlier probe decides.
+std::optional<HidSeen> foundHidInstrument(const UsbBed &bed);
+
 // The lines the FTDI probe writes into the log window for a listing: index, serial number, description.
 std::vector<std::string> ftdiLogLines(const std::vector<FtdiDeviceInfo> &listing);
 
