@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-qpa-plugins
     libudev-dev libhidapi-dev libxcb1-dev libxcb-keysyms1-dev libxtst-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev umockdev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils fonts-liberation2
     librsvg2-bin dpkg-dev desktop-file-utils appstream lintian man-db

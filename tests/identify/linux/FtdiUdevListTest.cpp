@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,15 +10,20 @@
 namespace zlv {
 namespace {
 
-// FTDI devices as sysfs shows them, counted without udev; 0 where there is no USB bus.
-std::size_t ftdiDevicesInSysfs() {
+// FTDI channels as sysfs shows them, counted without udev: one per single-channel chip, one per
+// interface of a chip with several; 0 where there is no USB bus.
+std::size_t ftdiChannelsInSysfs() {
     std::size_t count = 0;
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator("/sys/bus/usb/devices", error)) {
         std::ifstream vendorFile(entry.path() / "idVendor");
         std::string vendor;
-        if (vendorFile >> vendor && vendor == "0403")
-            ++count;
+        if (!(vendorFile >> vendor) || vendor != "0403")
+            continue;
+        std::ifstream interfacesFile(entry.path() / "bNumInterfaces");
+        std::size_t interfaces = 1;
+        interfacesFile >> interfaces;
+        count += std::max<std::size_t>(interfaces, 1);
     }
     return count;
 }
@@ -28,7 +34,7 @@ TEST(FtdiUdevList, ListsTheMachinesFtdiDevicesWithoutFailing) {
     const auto devices = list.listDevices();
 
     ASSERT_TRUE(devices.has_value());
-    EXPECT_EQ(devices->size(), ftdiDevicesInSysfs());
+    EXPECT_EQ(devices->size(), ftdiChannelsInSysfs());
 }
 
 } // namespace

@@ -1,0 +1,80 @@
+#include "UsbBeds.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace zlv::testing {
+namespace {
+
+QString hex4(std::uint16_t value) {
+    return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0'));
+}
+
+QJsonArray expectedFtdi(const std::vector<FtdiDeviceInfo> &listing) {
+    QJsonArray devices;
+    for (std::size_t index = 0; index < listing.size(); ++index)
+        devices.append(QJsonObject{{"index", static_cast<int>(index)},
+                                   {"serial", QString::fromStdString(listing[index].serialNumber)},
+                                   {"description", QString::fromStdString(listing[index].description)}});
+    return devices;
+}
+
+// A script reads an empty text where the grid shows a single blank.
+std::string scriptValue(const std::string &shown) {
+    return shown == " " ? std::string() : shown;
+}
+
+// The program's command line as a script on a machine without a display would run it.
+TEST(CommandLineInBed, IdentifyGivesTheBedsInstrumentAsJson) {
+    const UsbBed *bed = currentBed();
+    ASSERT_NE(bed, nullptr) << "run under umockdev-run with ZLV_USB_BED naming a bed";
+    QProcess analyser;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    analyser.setProcessEnvironment(environment);
+    analyser.setProcessChannelMode(QProcess::SeparateChannels);
+
+    analyser.start(ZLV_ANALYSER_PATH, {"--identify", "--port", kAbsentPort, "--json"});
+    const bool finished = analyser.waitForFinished(30000);
+    if (!finished)
+        analyser.kill();
+    ASSERT_TRUE(finished) << "stderr: " << analyser.readAllStandardError().toStdString();
+
+    EXPECT_EQ(analyser.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(analyser.exitCode(), bed->source == "none" ? 1 : 0);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(analyser.readAllStandardOutput(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    ASSERT_TRUE(document.isObject());
+    const QJsonObject result = document.object();
+    EXPECT_EQ(result["model"].toString().toStdString(), scriptValue(bed->shown.model));
+    EXPECT_EQ(result["version"].toString().toStdString(), scriptValue(bed->shown.version));
+    EXPECT_EQ(result["identifier"].toString().toStdString(), scriptValue(bed->shown.identifier));
+    EXPECT_EQ(result["source"].toString().toStdString(), bed->source);
+    EXPECT_EQ(result["ftdi"].toArray(), expectedFtdi(bed->ftdi));
+    // The port is tried only when no converter of the family is listed; it is absent, not refused.
+    EXPECT_EQ(result["port"], bed->source == "ftdi" ? QJsonValue() : QJsonValue(kAbsentPort));
+    EXPECT_TRUE(result["port_refusal"].isNull());
+    EXPECT_TRUE(result["time"].isString());
+
+    const std::optional<HidSeen> instrument = foundHidInstrument(*bed);
+    if (!instrument) {
+        EXPECT_TRUE(result["hid"].isNull()) << QJsonDocument(result).toJson().toStdString();
+        return;
+    }
+    const QJsonObject hid = result["hid"].toObject();
+    EXPECT_EQ(hid["vendor_id"].toString(), hex4(instrument->vendorId));
+    EXPECT_EQ(hid["product_id"].toString(), hex4(instrument->productId));
+    if (instrument->serialNumber)
+        EXPECT_EQ(hid["serial"].toString().toStdU16String(), *instrument->serialNumber);
+    else
+        EXPECT_TRUE(hid["serial"].isNull()) << "a serial number that could not be read";
+}
+
+} // namespace
+} // namespace zlv::testing
