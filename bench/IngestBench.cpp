@@ -1,7 +1,7 @@
-#include "LoopbackSenders.h"
 #include "reports/LineQueue.h"
 #include "reports/ReportBuilder.h"
 #include "reports/listener/ReportListener.h"
+#include "support/LoopbackSenders.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,11 +49,3 @@ void Ingest(benchmark::State &state) {
 BENCHMARK(Ingest)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

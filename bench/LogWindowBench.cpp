@@ -1,15 +1,15 @@
-#include "LoopbackSenders.h"
 #include "reports/MessageLog.h"
 #include "reports/listener/ReportListener.h"
 #include "shell/TFTest.h"
+#include "support/LoopbackSenders.h"
+#include "support/PeakMemory.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <random>
 
 // How long the window's event loop can be held up while floods arrive with the log window open:
@@ -17,14 +17,6 @@
 namespace {
 
 using namespace zlv;
-
-long peakRssKiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:"))
-            return std::stol(line.substr(6));
-    return -1;
-}
 
 std::vector<std::string> flood(int kind) {
     switch (kind) {
@@ -80,7 +72,7 @@ void FloodWithLogWindowOpen(benchmark::State &state) {
         }
         state.SetIterationTime(static_cast<double>(longestGapNs) / 1e9);
     }
-    state.counters["peak_rss_MiB"] = static_cast<double>(peakRssKiB()) / 1024.0;
+    state.counters["peak_rss_MiB"] = static_cast<double>(peakResidentKiB()) / 1024.0;
 }
 BENCHMARK(FloodWithLogWindowOpen)
     ->Arg(0)
@@ -91,11 +83,3 @@ BENCHMARK(FloodWithLogWindowOpen)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

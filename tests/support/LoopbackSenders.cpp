@@ -1,4 +1,4 @@
-#include "LoopbackSenders.h"
+#include "support/LoopbackSenders.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -27,6 +27,9 @@ int connectTo(std::uint16_t port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return -1;
+    // Bounds connect and send: a handshake the listener's queue refused is retried for minutes.
+    const timeval bound{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -58,9 +61,10 @@ LoopbackSenders::LoopbackSenders(std::uint16_t port, int clients, std::vector<st
         });
 }
 
-LoopbackSenders::~LoopbackSenders() {
+void LoopbackSenders::join() {
     for (auto &thread : threads_)
-        thread.join();
+        if (thread.joinable())
+            thread.join();
 }
 
 } // namespace zlv

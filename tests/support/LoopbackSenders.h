@@ -13,9 +13,11 @@ class LoopbackSenders {
 public:
     // `clients` senders, all connecting at once, each sending every piece of `pieces`.
     LoopbackSenders(std::uint16_t port, int clients, std::vector<std::string> pieces);
-    ~LoopbackSenders();
+    ~LoopbackSenders() { join(); }
 
-    // Sends that failed, counted once the senders are joined.
+    // Waits until every sender has closed.
+    void join();
+    // Sends that failed, counted once joined.
     int failed() const { return failed_; }
 
 private:
