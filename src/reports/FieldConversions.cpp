@@ -37,10 +37,12 @@ struct DecimalNumber {
 };
 
 std::optional<DecimalNumber> parseDecimal(std::string_view text, char decimalSeparator) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.empty())
         return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
 
     DecimalNumber number;
     std::size_t at = 0;
@@ -88,6 +90,21 @@ std::optional<std::int32_t> toWhole(std::string_view text, char decimalSeparator
     const auto number = parseDecimal(text, decimalSeparator);
     if (!number)
         return std::nullopt;
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    const auto clamped = [&](std::int64_t value) {
+        return static_cast<std::int32_t>(number->negative ? std::max(-value, kMin) : std::min(value, kMax));
+    };
+    if (number->exponent == 0) {
+        // The usual case: the digits before the separator are the truncated value.
+        std::int64_t value = 0;
+        for (char c : number->integerDigits) {
+            value = value * 10 + (c - '0');
+            if (value > kMax + 1)
+                break;
+        }
+        return clamped(value);
+    }
     // The truncated value is the digits standing before the decimal point once the exponent has
     // moved it; leading zeros count for nothing.
     const std::size_t count = number->digitCount();
@@ -98,14 +115,12 @@ std::optional<std::int32_t> toWhole(std::string_view text, char decimalSeparator
         static_cast<std::int64_t>(number->integerDigits.size()) + number->exponent - static_cast<std::int64_t>(first);
     if (first == count || wholeDigits <= 0)
         return 0;
-    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
     if (wholeDigits > 10)
         return static_cast<std::int32_t>(number->negative ? kMin : kMax);
     std::int64_t value = 0;
     for (std::size_t i = first; i < first + static_cast<std::size_t>(wholeDigits); ++i)
         value = value * 10 + (i < count ? number->digit(i) : 0);
-    return static_cast<std::int32_t>(number->negative ? std::max(-value, kMin) : std::min(value, kMax));
+    return clamped(value);
 }
 
 std::optional<float> toTenths(std::string_view text, char decimalSeparator) {

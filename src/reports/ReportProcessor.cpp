@@ -85,6 +85,13 @@ ReportProcessor::ReportProcessor(char decimalSeparator, LocalClock clock)
     : decimalSeparator_(decimalSeparator), clock_(std::move(clock)) {}
 
 std::optional<IdentityTriple> ReportProcessor::processLine(std::string_view line, ReportFailure *firstFailure) {
+    const auto modelNumber = readLine(line, firstFailure);
+    if (!modelNumber)
+        return std::nullopt;
+    return reportIdentity(*modelNumber);
+}
+
+std::optional<std::int32_t> ReportProcessor::readLine(std::string_view line, ReportFailure *firstFailure) {
     if (!isReport(line))
         return std::nullopt;
 
@@ -120,20 +127,24 @@ std::optional<IdentityTriple> ReportProcessor::processLine(std::string_view line
 
     if (read.failed())
         return std::nullopt;
-    auto model = reportModel(r.number);
-    if (!model) {
+    const auto number = tryStrToInt(r.number);
+    if (!number) {
         if (firstFailure)
             *firstFailure = {1, reportFieldName(1), r.number, reportFieldProblem(1, r.number)};
         return std::nullopt;
     }
-    return IdentityTriple{std::move(*model), "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
+    return *number / 100000;
 }
 
 std::optional<std::string> reportModel(std::string_view number) {
     const auto value = tryStrToInt(number);
     if (!value)
         return std::nullopt;
-    return "ЗЛВ-РДС(" + std::to_string(*value / 100000) + ")";
+    return reportIdentity(*value / 100000).model;
+}
+
+IdentityTriple reportIdentity(std::int32_t modelNumber) {
+    return {"ЗЛВ-РДС(" + std::to_string(modelNumber) + ")", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
 }
 
 } // namespace zlv

@@ -32,6 +32,9 @@ public:
     // when every field converted and `number` is a 32-bit integer. Otherwise, given `firstFailure`,
     // a report says there which field failed first.
     std::optional<IdentityTriple> processLine(std::string_view line, ReportFailure *firstFailure = nullptr);
+    // As processLine, but gives only the model number of a shown report, which costs no text: a
+    // tick builds the identity once, for the last report it shows.
+    std::optional<std::int32_t> readLine(std::string_view line, ReportFailure *firstFailure = nullptr);
 
     const sdevices &record() const { return record_; }
 
@@ -46,5 +49,7 @@ private:
 // The model text for an instrument number: its integer value divided by 100000, truncated toward
 // zero; none when the number is no 32-bit integer.
 std::optional<std::string> reportModel(std::string_view number);
+// What the grid shows for a report of this model number.
+IdentityTriple reportIdentity(std::int32_t modelNumber);
 
 } // namespace zlv

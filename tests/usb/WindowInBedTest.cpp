@@ -53,7 +53,7 @@ TEST(WindowInBed, ShowsTheBedsInstrumentAndListsItsConvertersInTheLogWindow) {
     EXPECT_EQ(gridValues(main), (QStringList{QString::fromStdString(shown.model), QString::fromStdString(shown.version),
                                              QString::fromStdString(shown.identifier)}));
     EXPECT_EQ(logWindow.Memo2()->toPlainText(), joinedLines(ftdiLogLines(bed->ftdi)));
-    EXPECT_TRUE(main.log().empty()) << "the listing never reaches the queue";
+    EXPECT_TRUE(main.log().queue().empty()) << "the listing never reaches the queue";
     EXPECT_TRUE(errors.isEmpty()) << "the identification reports no error: " << errors.join('\n').toStdString();
 }
 
