@@ -40,11 +40,11 @@ void MemchrWholeLine(benchmark::State &state) {
 }
 BENCHMARK(MemchrWholeLine);
 
-// Reading one report into the record, the clock left out.
+// Reading one report into the record, the clock left out (the tick builds the shown texts once).
 void ReadReport(benchmark::State &state) {
     ReportProcessor processor('.', [] { return LocalTime{2024, 5, 17, 18, 0, 0, 0}; });
     for (auto _ : state)
-        benchmark::DoNotOptimize(processor.processLine(kLine));
+        benchmark::DoNotOptimize(processor.readLine(kLine));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kLine.size()));
 }
 BENCHMARK(ReadReport);
@@ -58,7 +58,7 @@ void Tick(benchmark::State &state) {
     } mirror;
     MessageLog log(mirror);
     int shown = 0;
-    ReportPipeline pipeline(log, {[&](const IdentityTriple &) { ++shown; }},
+    ReportPipeline pipeline(log, {[&](const IdentityTriple &) { ++shown; }, nullptr, nullptr},
                             [](const std::function<void()> &handler) { handler(); });
     pipeline.Timer().stop();
     for (auto _ : state) {

@@ -59,9 +59,12 @@ std::optional<std::int32_t> parseDecimal(std::string_view text) {
 std::optional<std::int32_t> tryStrToInt(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
-    if (text.starts_with("0x") || text.starts_with("0X"))
+    if (text.empty())
+        return std::nullopt;
+    const char first = text.front();
+    if (first == '0' && text.size() > 1 && (text[1] == 'x' || text[1] == 'X'))
         return parseHex(text.substr(2));
-    if (!text.empty() && (text.front() == '$' || text.front() == 'x' || text.front() == 'X'))
+    if (first == '$' || first == 'x' || first == 'X')
         return parseHex(text.substr(1));
     return parseDecimal(text);
 }

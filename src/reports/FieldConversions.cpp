@@ -86,7 +86,42 @@ char userDecimalSeparator() {
     return point != nullptr && std::strlen(point) == 1 ? point[0] : '.';
 }
 
+namespace {
+
+// The usual forms, [blanks][sign]digits[separator digits][blanks] with at most nine digits before
+// the separator, read in one pass; no value for
+// anything else, which the general reading then decides.
+std::optional<std::int32_t> plainWhole(std::string_view text, char decimalSeparator) {
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    while (at != end && *at == ' ')
+        ++at;
+    bool negative = false;
+    if (at != end && (*at == '+' || *at == '-'))
+        negative = *at++ == '-';
+    const char *const digits = at;
+    std::int64_t value = 0;
+    for (; at != end && isDigit(*at) && at - digits < 9; ++at)
+        value = value * 10 + (*at - '0');
+    bool anyDigit = at != digits;
+    if (at != end && *at == decimalSeparator) {
+        const char *const fraction = ++at;
+        while (at != end && isDigit(*at))
+            ++at;
+        anyDigit = anyDigit || at != fraction;
+    }
+    while (at != end && *at == ' ')
+        ++at;
+    if (at != end || !anyDigit)
+        return std::nullopt;
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+} // namespace
+
 std::optional<std::int32_t> toWhole(std::string_view text, char decimalSeparator) {
+    if (const auto plain = plainWhole(text, decimalSeparator))
+        return plain;
     const auto number = parseDecimal(text, decimalSeparator);
     if (!number)
         return std::nullopt;
