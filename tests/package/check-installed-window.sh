@@ -13,7 +13,7 @@ trap 'kill "$analyser" 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 window=""
 for _ in $(seq 100); do
-    window=$(xdotool search --pid "$analyser" --name "^$title\$" 2>/dev/null | head -n 1 || true)
+    window=$(xdotool search --onlyvisible --pid "$analyser" --name "^$title\$" 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     kill -0 "$analyser" 2>/dev/null || break
     sleep 0.1
@@ -30,6 +30,11 @@ if [[ "$wmClass" != *"\"$startupClass\""* ]]; then
     echo "StartupWMClass=$startupClass does not match the window's $wmClass" >&2
     exit 1
 fi
+# Qt may set the icon just after the window is mapped.
+for _ in $(seq 50); do
+    xprop -id "$window" _NET_WM_ICON | grep -q '=' && break
+    sleep 0.1
+done
 if ! xprop -id "$window" _NET_WM_ICON | grep -q '='; then
     echo "the window has no icon (_NET_WM_ICON)" >&2
     exit 1
