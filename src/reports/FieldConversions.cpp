@@ -3,8 +3,6 @@
 #include "common/StrictInt.h"
 
 #include <algorithm>
-#include <clocale>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -78,11 +76,6 @@ std::optional<DecimalNumber> parseDecimal(std::string_view text, char decimalSep
 }
 
 } // namespace
-
-char userDecimalSeparator() {
-    const char *point = std::localeconv()->decimal_point;
-    return point != nullptr && std::strlen(point) == 1 ? point[0] : '.';
-}
 
 std::optional<std::int32_t> toWhole(std::string_view text, char decimalSeparator) {
     const auto number = parseDecimal(text, decimalSeparator);
