@@ -39,12 +39,20 @@ std::string comPortName(std::string_view chooserText, int index) {
 }
 
 std::optional<std::string> systemPortPath(std::string_view chooserText, int index) {
+#ifdef _WIN32
+    // Windows opens the COM name itself, the long form included.
+    std::string name = comPortName(chooserText, index);
+    if (!comNumber(name))
+        return std::nullopt;
+    return name;
+#else
     if (chooserText.starts_with(kDevicePrefix))
         return cp1251ToUtf8(chooserText);
     const auto number = comNumber(comPortName(chooserText, index));
     if (!number)
         return std::nullopt;
     return "/dev/ttyS" + std::to_string(*number - 1);
+#endif
 }
 
 } // namespace zlv

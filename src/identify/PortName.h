@@ -17,8 +17,9 @@ public:
 // (-1 is no selection), "\\.\COM" + (index + 1) above. `chooserText` is single-byte Windows-1251.
 std::string comPortName(std::string_view chooserText, int index);
 
-// The device to open on this system: a text starting with "/" as typed, otherwise the COM port
-// COMn as /dev/ttyS<n-1>. No value when the name stands for no port ("COMX", "COM0").
+// The device to open on this system. Windows: the COM port name itself. Elsewhere: a text starting
+// with "/" as typed, otherwise the COM port COMn as /dev/ttyS<n-1>. No value when the name stands
+// for no port ("COMX", "COM0").
 std::optional<std::string> systemPortPath(std::string_view chooserText, int index);
 
 } // namespace zlv

@@ -3,8 +3,6 @@
 #include "common/StrictInt.h"
 
 #include <algorithm>
-#include <clocale>
-#include <cstring>
 #include <limits>
 
 namespace zlv {
@@ -81,16 +79,10 @@ std::optional<DecimalNumber> parseDecimal(std::string_view text, char decimalSep
 
 } // namespace
 
-char userDecimalSeparator() {
-    const char *point = std::localeconv()->decimal_point;
-    return point != nullptr && std::strlen(point) == 1 ? point[0] : '.';
-}
-
 namespace {
 
 // The usual forms, [blanks][sign]digits[separator digits][blanks] with at most nine digits before
-// the separator, read in one pass; no value for
-// anything else, which the general reading then decides.
+// the separator, read in one pass; no value for anything else, which the general reading decides.
 std::optional<std::int32_t> plainWhole(std::string_view text, char decimalSeparator) {
     const char *at = text.data();
     const char *const end = at + text.size();

@@ -13,7 +13,8 @@ namespace zlv {
 // fraction after `decimalSeparator`, an optional exponent, blanks. At least one digit is needed.
 // The number is truncated toward zero; beyond the 32-bit range it is held at the nearer limit.
 
-// The decimal separator of the user's numeric locale (LC_NUMERIC), "." when it is not one byte.
+// The decimal separator of the user's numeric locale (LC_NUMERIC; on Windows the user's regional
+// settings), "." when it is not one byte.
 char userDecimalSeparator();
 
 std::optional<std::int32_t> toWhole(std::string_view text, char decimalSeparator);

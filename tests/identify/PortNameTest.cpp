@@ -25,7 +25,10 @@ class PortNaming : public ::testing::TestWithParam<NamingCase> {};
 TEST_P(PortNaming, GivesComNameAndSystemPath) {
     const NamingCase &c = GetParam();
     EXPECT_EQ(comPortName(c.text, c.index), c.comName);
+#ifndef _WIN32
+    // The device paths are the Linux mapping; Windows has its own table below.
     EXPECT_EQ(systemPortPath(c.text, c.index), c.path);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,6 +44,22 @@ INSTANTIATE_TEST_SUITE_P(
                       NamingCase{"COM7", 12, "\\\\.\\COM13", "/dev/ttyS12"},  // the index decides above 8
                       NamingCase{"COM7", INT_MAX, "\\\\.\\COM2147483648", std::nullopt}, // no overflow
                       NamingCase{"/dev/pts/7", -1, "COMv", "/dev/pts/7"}));              // a typed device path
+
+#ifdef _WIN32
+TEST(WindowsPortPath, IsTheComNameItselfWhenItNumbersAPort) {
+    struct Case {
+        std::string text;
+        int index;
+        std::optional<std::string> path;
+    };
+    for (const Case &c : {Case{"COM1", -1, "COM1"}, Case{"COM9", 8, "COM9"}, Case{"COM10", 9, "\\\\.\\COM10"},
+                          Case{"COM30", 29, "\\\\.\\COM30"}, Case{"COMX", -1, std::nullopt},
+                          Case{"COM0", -1, std::nullopt}, Case{"/dev/pts/7", -1, std::nullopt}}) {
+        SCOPED_TRACE(c.text + " at " + std::to_string(c.index));
+        EXPECT_EQ(systemPortPath(c.text, c.index), c.path);
+    }
+}
+#endif
 
 TEST(PortNameError, TooShortTextIsRefusedWithTheTextQuoted) {
     // The length is checked whatever the index: a long name is refused too.

@@ -12,6 +12,15 @@
 namespace zlv {
 namespace {
 
+// The devices that COM1 and COM30 open on this system.
+#ifdef _WIN32
+const std::string com1 = "COM1";
+const std::string com30 = "\\\\.\\COM30";
+#else
+const std::string com1 = "/dev/ttyS0";
+const std::string com30 = "/dev/ttyS29";
+#endif
+
 std::string traced(const char *what, std::uint8_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "%s %02X", what, value);
@@ -71,7 +80,7 @@ TEST_F(SerialLinkTest, ProbeOfSilentPortMakesExactlyElevenReadsAndCloses) {
     EXPECT_EQ(link.ProbePort(), 0u);
     EXPECT_EQ(device.readAttempts, 11);
     ASSERT_GE(device.trace.size(), 2u);
-    EXPECT_EQ(device.trace[0], "open /dev/ttyS0");
+    EXPECT_EQ(device.trace[0], "open " + com1);
     EXPECT_EQ(device.trace[1], "w 37");
     EXPECT_EQ(device.trace.back(), "close");
     EXPECT_FALSE(device.isOpen);
@@ -94,7 +103,7 @@ TEST_F(SerialLinkTest, ProbeTakesAnyByteUpToTheEleventhAttempt) {
 TEST_F(SerialLinkTest, ProbeStopsAtTheFirstAnswer) {
     device.script({0x55, 0x66});
     EXPECT_EQ(link.ProbePort(), 1u);
-    const std::vector<std::string> expected{"open /dev/ttyS0", "w 37", "r 55", "close"};
+    const std::vector<std::string> expected{"open " + com1, "w 37", "r 55", "close"};
     EXPECT_EQ(device.trace, expected);
 }
 
@@ -124,8 +133,8 @@ TEST_F(SerialLinkTest, ChooserIsReadAtEveryOpen) {
     link.ProbePort();
     choice = {"COM30", 29};
     link.ProbePort();
-    EXPECT_EQ(device.trace.front(), "open /dev/ttyS0");
-    EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "open /dev/ttyS29"), 1);
+    EXPECT_EQ(device.trace.front(), "open " + com1);
+    EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "open " + com30), 1);
 }
 
 // The host's side of one byte-read transaction as scriptWord answers it.
@@ -144,7 +153,7 @@ TEST_F(SerialLinkTest, WordReadSendsTransactionsHighByteFirstAndEchoesData) {
         device.trace.clear();
         scriptWord(device, 0x12, 0x34);
         EXPECT_EQ(link.ReadDeviceWord(c.address), 4660);
-        std::vector<std::string> expected{"open /dev/ttyS0"};
+        std::vector<std::string> expected{"open " + com1};
         std::ranges::copy(transactionTrace(c.addressHigh, c.highByteLow, "12"), std::back_inserter(expected));
         std::ranges::copy(transactionTrace(c.addressHigh, c.lowByteLow, "34"), std::back_inserter(expected));
         expected.push_back("close");
