@@ -3,6 +3,7 @@
 #include "shell/TFMain.h"
 #include "shell/TFTest.h"
 #include "shell/TerminationSignals.h"
+#include "shell/Translations.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -18,6 +19,7 @@ int main(int argc, char **argv) {
     // The Wayland app id, by which the desktop matches the window to zlv-analyser.desktop; X11 goes by
     // WM_CLASS, whose first part is the executable name, as StartupWMClass there says.
     QGuiApplication::setDesktopFileName(QStringLiteral("zlv-analyser"));
+    zlv::installRussianTranslations();
     try {
         zlv::TFTest logWindow;
         zlv::TFMain mainWindow(logWindow, zlv::platformServices());
