@@ -104,8 +104,9 @@ public:
             dropped_ = ::seteuid(65534) == 0;
     }
     ~EffectiveUser() {
-        if (dropped_)
+        if (dropped_) {
             EXPECT_EQ(::seteuid(0), 0);
+        }
     }
     EffectiveUser(const EffectiveUser &) = delete;
     EffectiveUser &operator=(const EffectiveUser &) = delete;
