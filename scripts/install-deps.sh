@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-qpa-plugins
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libudev-dev libhidapi-dev libxcb1-dev libxcb-keysyms1-dev libxtst-dev
     googletest libgtest-dev libgmock-dev umockdev
     xvfb xauth xdotool x11-utils fonts-liberation2

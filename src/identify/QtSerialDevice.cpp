@@ -1,5 +1,6 @@
 #include "identify/QtSerialDevice.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ std::optional<PortRefusal> refusalOf(const QSerialPort &port, const std::string 
     case QSerialPort::ResourceError:
         return std::nullopt;
     case QSerialPort::PermissionError:
-        if (::access(path.c_str(), R_OK | W_OK) != 0)
+        if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
             return PortRefusal{PortRefusal::Kind::Permission, port.errorString().toStdString(), groupOwning(path)};
         return PortRefusal{PortRefusal::Kind::InUse, "in use by another program", {}};
     default:

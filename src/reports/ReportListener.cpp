@@ -20,9 +20,10 @@ void ReportListener::start(std::string_view portText) {
     stop();
     port_ = port;
     if (!server_.listen(QHostAddress::AnyIPv4, port_))
-        throw ListenError("Listening on TCP port " + std::to_string(port_) +
-                          " failed: " + server_.errorString().toStdString() + " (socket error " +
-                          std::to_string(static_cast<int>(server_.serverError())) + ")");
+        throw ListenError(port_, server_.serverError(),
+                          "Listening on TCP port " + std::to_string(port_) +
+                              " failed: " + server_.errorString().toStdString() + " (socket error " +
+                              std::to_string(static_cast<int>(server_.serverError())) + ")");
 }
 
 void ReportListener::stop() {

@@ -15,7 +15,16 @@ namespace zlv {
 // own text and error code.
 class ListenError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    ListenError(quint16 port, QAbstractSocket::SocketError error, const std::string &message)
+        : std::runtime_error(message), port_(port), error_(error) {}
+
+    quint16 port() const { return port_; }
+    // AddressInUseError when another program has the port.
+    QAbstractSocket::SocketError error() const { return error_; }
+
+private:
+    quint16 port_;
+    QAbstractSocket::SocketError error_;
 };
 
 // Accepts report senders on every local IPv4 address and hands what they send, framed into

@@ -2,14 +2,22 @@
 
 #include "common/Cp1251.h"
 #include "common/GridLabels.h"
+#include "common/StrictInt.h"
+#include "identify/PortChooser.h"
+#include "identify/PortName.h"
 #include "shell/GridCellDelegate.h"
+#include "shell/MainWindowAccessible.h"
+#include "shell/PortComboBox.h"
 #include "shell/TFTest.h"
 #include "shell/WindowLook.h"
 #include "ui_FormMain.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QShortcut>
+#include <QTime>
 
 namespace zlv {
 
@@ -20,6 +28,66 @@ constexpr int kValueColumnWidth = 214;
 
 std::string toSingleByte(const QString &text) {
     return encodeCp1251(text.toStdU32String());
+}
+
+QString utf8(const std::string &text) {
+    return QString::fromStdString(text);
+}
+
+QString hex4(std::uint16_t value) {
+    return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0'));
+}
+
+// The window's errors are its own texts, in Russian, raised through the handler guard.
+[[noreturn]] void raiseWindowError(const QString &message) {
+    throw std::runtime_error(message.toStdString());
+}
+
+QString quoted(const QString &text) {
+    return QStringLiteral("«") + text + QStringLiteral("»");
+}
+
+QString refusalLine(const std::string &path, const PortRefusal &refusal) {
+    switch (refusal.kind) {
+    case PortRefusal::Kind::Permission:
+        return TFMain::tr("Port %1: the system refuses to open it (%2). Opening it needs membership in the "
+                          "group %3 (usually dialout; log in again after joining it) or the udev rule that "
+                          "the analyser's package installs.")
+            .arg(utf8(path), utf8(refusal.reason),
+                 refusal.ownerGroup.empty() ? QStringLiteral("dialout") : utf8(refusal.ownerGroup));
+    case PortRefusal::Kind::InUse:
+        return TFMain::tr("Port %1 is in use by another program; close it there and press again.").arg(utf8(path));
+    case PortRefusal::Kind::Other:
+        break;
+    }
+    return TFMain::tr("Port %1 could not be opened: %2.").arg(utf8(path), utf8(refusal.reason));
+}
+
+// The local time, what decided and the model, for the log window.
+QString sourceLine(const IdentificationOutcome &outcome) {
+    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    QString source;
+    switch (outcome.source) {
+    case IdentificationSource::Ftdi:
+        source = TFMain::tr("FTDI converter, serial number %1").arg(utf8(outcome.ftdiSerial));
+        break;
+    case IdentificationSource::Serial:
+        source = TFMain::tr("instrument on port %1").arg(utf8(*outcome.port->path));
+        break;
+    case IdentificationSource::Hid:
+        source = TFMain::tr("HID device %1:%2").arg(hex4(outcome.hid->vendorId), hex4(outcome.hid->productId));
+        break;
+    case IdentificationSource::None:
+        return TFMain::tr("%1 Identification: nothing found.").arg(time);
+    }
+    return TFMain::tr("%1 Identification: %2, model %3.").arg(time, source, utf8(outcome.identity.model));
+}
+
+QStringList systemPortPaths(Identification &identification) {
+    QStringList paths;
+    for (const SerialPortInfo &port : identification.serialPorts())
+        paths << utf8(port.systemPath);
+    return paths;
 }
 
 } // namespace
@@ -40,7 +108,9 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
               if (report.identity)
                   writeIdentity(*report.identity);
           },
-          [this](const std::function<void()> &handler) { guarded(handler); }) {
+          [this](const std::function<void()> &handler) { guarded(handler); }),
+      worker_(identification_) {
+    installMainWindowAccessibility();
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -48,8 +118,12 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     setWindowOpacity(1.0);
     applyWindowLook(*this);
     setupGrid();
+    ui_->ComboBoxCOM->setSystemPorts([this] { return systemPortPaths(identification_); });
     ui_->ComboBoxCOM->setCurrentIndex(-1);
     ui_->ComboBoxCOM->setEditText(QStringLiteral("COM1"));
+    // On Linux Qt names an editable drop-down by its text; the focused edit inside carries the label.
+    ui_->ComboBoxCOM->setAccessibleName(QStringLiteral("Порт"));
+    ui_->ComboBoxCOM->lineEdit()->setAccessibleName(QStringLiteral("Порт"));
 
     connect(ui_->ButtonInit, &QPushButton::clicked, this, [this] { guarded([this] { ButtonInitClick(); }); });
     connect(ui_->ButtonSend, &QPushButton::clicked, this, [this] { guarded([this] { ButtonSendClick(); }); });
@@ -69,6 +143,8 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
 }
 
 TFMain::~TFMain() {
+    // A run in progress ends within its own bounds and closes its port; the HID binding outlives it.
+    worker_.wait();
     FormDestroy();
 }
 
@@ -85,20 +161,24 @@ void TFMain::setupGrid() {
         grid.setItem(row, 1, value);
     }
     grid.installEventFilter(this);
+    grid.setAccessibleName(QStringLiteral("Идентификация прибора"));
 }
 
 void TFMain::FormCreate() {
     QTableWidget &grid = *ui_->StringGridInfo;
     for (int row = 0; row < grid.rowCount(); ++row) {
         const std::string_view label = kIdentityLabels[static_cast<std::size_t>(row)];
-        grid.item(row, 0)->setText(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+        const QString text = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+        grid.item(row, 0)->setText(text);
+        // The header stays hidden; a screen reader announces each row by its label instead of a number.
+        grid.setVerticalHeaderItem(row, new QTableWidgetItem(text));
     }
     grid.setColumnWidth(0, kLabelColumnWidth);
     grid.setColumnWidth(1, kValueColumnWidth);
     clearGridSelection();
     services_.hotkeys->registerHotkey(kShowLogHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R);
     services_.hotkeys->registerHotkey(kAltEnterHotkey, Qt::AltModifier, Qt::Key_Return);
-    ServerSocket().start(toSingleByte(ui_->EditPort->text()));
+    startListener(false);
 }
 
 void TFMain::closeEvent(QCloseEvent *event) {
@@ -154,13 +234,58 @@ PortChoice TFMain::portChoice() const {
     const QComboBox &combo = *ui_->ComboBoxCOM;
     const int index = combo.currentIndex();
     const bool chosen = index >= 0 && combo.itemText(index) == combo.currentText();
-    return {toSingleByte(combo.currentText()), chosen ? index : -1};
+    return {trimmedPortText(toSingleByte(combo.currentText())), chosen ? index : -1};
 }
 
 void TFMain::ButtonInitClick() {
-    const IdentificationOutcome outcome = identification_.run(
-        portChoice(), [this](const std::string &line) { FTest.appendLine(QString::fromStdString(line)); });
+    if (worker_.isRunning())
+        return;
+    const PortChoice choice = portChoice();
+    try {
+        Identification::checkPortChoice(choice);
+    } catch (const PortNameError &) {
+        raiseWindowError(tr("Port name %1 is too short").arg(quoted(ui_->ComboBoxCOM->currentText().trimmed())));
+    }
+    // Disabled until the outcome is written: presses meanwhile are neither queued nor run later.
+    ui_->ButtonInit->setEnabled(false);
+    worker_.start(
+        choice, [this](const QString &line) { FTest.appendLine(line); },
+        [this](const IdentificationOutcome &outcome) {
+            ui_->ButtonInit->setEnabled(true);
+            guarded([&] { identificationFinished(outcome); });
+        },
+        [this](const QString &message) {
+            ui_->ButtonInit->setEnabled(true);
+            services_.reportError(message);
+        });
+}
+
+void TFMain::identificationFinished(const IdentificationOutcome &outcome) {
+    if (outcome.port && outcome.port->refusal)
+        FTest.appendLine(refusalLine(*outcome.port->path, *outcome.port->refusal));
     writeIdentity(outcome.identity);
+    FTest.appendLine(sourceLine(outcome));
+}
+
+void TFMain::startListener(bool restart) {
+    const QString text = ui_->EditPort->text();
+    try {
+        if (restart)
+            ServerSocket().restart(toSingleByte(text));
+        else
+            ServerSocket().start(toSingleByte(text));
+    } catch (const ConversionError &) {
+        raiseWindowError(tr("%1 is not a valid integer value").arg(quoted(text)));
+    } catch (const ListenError &error) {
+        if (error.error() == QAbstractSocket::AddressInUseError)
+            raiseWindowError(
+                tr("Port %1 is busy, most likely because another analyser is running. This window will not "
+                   "receive network reports.")
+                    .arg(error.port()));
+        raiseWindowError(tr("Cannot listen on TCP port %1 (%2). This window will not receive network reports.")
+                             .arg(error.port())
+                             .arg(QString::fromUtf8(error.what())));
+    }
 }
 
 void TFMain::ButtonSendClick() {
@@ -168,7 +293,7 @@ void TFMain::ButtonSendClick() {
 }
 
 void TFMain::ButtonAmendClick() {
-    ServerSocket().restart(toSingleByte(ui_->EditPort->text()));
+    startListener(true);
 }
 
 QTableWidget *TFMain::StringGridInfo() const {

@@ -5,6 +5,7 @@
 #include "reports/ReportPipeline.h"
 #include "shell/ErrorBox.h"
 #include "shell/GlobalHotkeys.h"
+#include "shell/IdentificationWorker.h"
 #include "shell/MessageLog.h"
 
 #include <QWidget>
@@ -75,6 +76,8 @@ private:
     void ButtonAmendClick();
 
     PortChoice portChoice() const;
+    void identificationFinished(const IdentificationOutcome &outcome);
+    void startListener(bool restart);
     void setupGrid();
     void clearGridSelection();
     template <class Handler> void guarded(Handler &&handler) { runGuarded(services_.reportError, handler); }
@@ -85,6 +88,7 @@ private:
     MessageLog log_;
     Identification identification_;
     ReportPipeline pipeline_;
+    IdentificationWorker worker_;
 };
 
 } // namespace zlv

@@ -3,6 +3,7 @@
 #include "shell/TFMain.h"
 #include "shell/TFTest.h"
 #include "shell/TerminationSignals.h"
+#include "shell/Translations.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -15,6 +16,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     // The application title; a display name would be appended to every window caption.
     QApplication::setApplicationName(zlv::kApplicationTitle);
+    zlv::installRussianTranslations();
     try {
         zlv::TFTest logWindow;
         zlv::TFMain mainWindow(logWindow, zlv::platformServices());

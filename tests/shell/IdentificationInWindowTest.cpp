@@ -18,46 +18,47 @@ using Identification = MainWindowFixture;
 
 TEST_F(Identification, AnFtdiConverterOfTheFamilyWinsAndTheComPortStaysClosed) {
     build({.ftdi = std::vector<FtdiDeviceInfo>{{"FT0001", "USB <-> Serial"}, {"A7K2", "ZLV-RDN meter"}}});
-    main->ButtonInit()->click();
+    identify();
     EXPECT_EQ(values(), (QStringList{QStringLiteral("ЗЛВ-РДН/A7K2"), kFirstFamilyVersion, kFirstFamilyIdentifier}));
     EXPECT_TRUE(openedPorts.empty());
     EXPECT_TRUE(errors.isEmpty());
-    EXPECT_EQ(logWindow.Memo2()->toPlainText(), QStringLiteral("0\nFT0001\nUSB <-> Serial\n1\nA7K2\nZLV-RDN meter"))
+    EXPECT_TRUE(logWindow.Memo2()->toPlainText().startsWith(
+        QStringLiteral("0\nFT0001\nUSB <-> Serial\n1\nA7K2\nZLV-RDN meter\n")))
         << "the listing goes to the log window even while it is hidden";
     EXPECT_TRUE(main->log().empty()) << "and never into the queue";
 }
 
 TEST_F(Identification, NothingFoundWritesThreeBlanksOverAnEarlierResult) {
     main->writeIdentity({"ЗЛВ-РДС", "V1.0.1", " "});
-    main->ButtonInit()->click();
+    identify();
     EXPECT_EQ(values(), (QStringList{" ", " ", " "}));
     EXPECT_EQ(openedPorts, std::vector<std::string>{"/dev/ttyS0"}) << "COM1 right after start";
 }
 
 TEST_F(Identification, AHidInstrumentOfTheSecondFamily) {
     build({.hid = {{0x0483, 0x1111, u"1A"}, {0x0483, 0x3257, u"1C77"}}});
-    main->ButtonInit()->click();
+    identify();
     EXPECT_EQ(values(), (QStringList{QStringLiteral("ЗЛВ-РДС"), "V1.0.1", " "}));
 }
 
 TEST_F(Identification, TheChosenItemOrTheTypedTextNamesThePort) {
     QComboBox &combo = *main->ComboBoxCOM();
     combo.setCurrentIndex(11);
-    main->ButtonInit()->click();
+    identify();
     combo.setCurrentIndex(-1);
     combo.setEditText("COM12");
-    main->ButtonInit()->click();
+    identify();
     combo.setEditText("/dev/ttyUSB0");
-    main->ButtonInit()->click();
+    identify();
     EXPECT_EQ(openedPorts, (std::vector<std::string>{"/dev/ttyS11", "/dev/ttyS0", "/dev/ttyUSB0"}));
 }
 
 TEST_F(Identification, AShortPortTextShowsTheErrorLeavesTheCellsAndTheWindowGoesOn) {
     main->writeIdentity({"ЗЛВ-РДН/7", "V10.20", "365855C93D425F2EAA3A55EEB4813D26"});
     main->ComboBoxCOM()->setEditText("COM");
-    main->ButtonInit()->click();
+    identify();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().contains("\"COM\"") || errors.first().contains("'COM'")) << errors.first().toStdString();
+    EXPECT_EQ(errors.first(), QStringLiteral("Имя порта «COM» слишком короткое"));
     EXPECT_EQ(values(), (QStringList{QStringLiteral("ЗЛВ-РДН/7"), kFirstFamilyVersion, kFirstFamilyIdentifier}));
     EXPECT_TRUE(openedPorts.empty());
 
@@ -74,7 +75,7 @@ protected:
 TEST_F(IdentificationOverARealPort, AnInstrumentOnThePortGivesItsNumber) {
     PtyInstrument instrument({.number = 0x1234});
     main->ComboBoxCOM()->setEditText(QString::fromStdString(instrument.path()));
-    main->ButtonInit()->click();
+    identify();
     EXPECT_EQ(values(), (QStringList{QStringLiteral("ЗЛВ-РДН/4660"), kFirstFamilyVersion, kFirstFamilyIdentifier}));
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -83,7 +84,7 @@ TEST_F(IdentificationOverARealPort, AnInstrumentFallingSilentCountsAsAbsentAndHi
     build({.hid = {{0x0483, 0x9912, u"1B"}}, .realSerialPort = true});
     PtyInstrument instrument({.number = 0x1234, .answersBeforeSilence = 3});
     main->ComboBoxCOM()->setEditText(QString::fromStdString(instrument.path()));
-    main->ButtonInit()->click();
+    identify();
     EXPECT_EQ(values(), (QStringList{QStringLiteral("ЗЛВ-РДН/27"), kFirstFamilyVersion, kFirstFamilyIdentifier}));
 }
 

@@ -6,8 +6,10 @@
 #include "shell/TFTest.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <map>
@@ -63,6 +65,12 @@ protected:
                                                          std::make_unique<FakeHidBus>(std::move(devices.hid), &calls),
                                                          std::make_unique<FakeSerialPortList>(devices.serialPorts)},
                                           [this](const QString &m) { errors << m; }});
+    }
+
+    // Presses the button and waits until the run has written its outcome (or never started).
+    void identify() {
+        main->ButtonInit()->click();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return main->ButtonInit()->isEnabled(); }, 20000));
     }
 
     QString value(int row) const { return main->StringGridInfo()->item(row, 1)->text(); }

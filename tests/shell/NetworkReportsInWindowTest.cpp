@@ -14,7 +14,8 @@ namespace {
 
 constexpr quint16 kReportPort = 8888;
 const QString kPortBusy =
-    QStringLiteral("Listening on TCP port 8888 failed: The bound address is already in use (socket error 8)");
+    QStringLiteral("Порт 8888 занят: скорее всего, уже запущен другой анализатор. Это окно не будет "
+                   "получать сетевые отчёты.");
 const QStringList kReport25 = {QStringLiteral("ЗЛВ-РДС(25)"), "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
 
 class NetworkReports : public MainWindowFixture {
@@ -86,7 +87,7 @@ TEST_F(NetworkReports, WithinOneTickOnlyReportsWithoutAFailureAreShown) {
 
 TEST_F(NetworkReports, AReportReplacesWhatTheButtonFound) {
     build({.ftdi = std::vector<FtdiDeviceInfo>{{"A7K2", "ZLV-RDN meter"}}});
-    main->ButtonInit()->click();
+    identify();
     ASSERT_EQ(values()[0], QStringLiteral("ЗЛВ-РДН/A7K2"));
     send({ReportBuilder("2512345").text()});
     EXPECT_TRUE(gridShows(kReport25)) << values().join('|').toStdString();
@@ -110,7 +111,7 @@ TEST_F(NetworkReports, ChangingToABadPortTextShowsTheErrorAndLeavesTheListenerSt
     main->EditPort()->setText("88x");
     main->ButtonAmend()->click();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.first(), QStringLiteral("'88x' is not a valid integer value"));
+    EXPECT_EQ(errors.first(), QStringLiteral("«88x» — недопустимое целое значение"));
     EXPECT_FALSE(main->ServerSocket().isListening());
     EXPECT_EQ(main->ServerSocket().port(), kReportPort);
 
@@ -135,7 +136,7 @@ TEST(NetworkReportsBusyPort, TheErrorComesBeforeTheWindowWhichThenWorks) {
 
     fixture.main->show();
     fixture.main->ButtonInit()->click();
-    EXPECT_EQ(fixture.values(), (QStringList{" ", " ", " "}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fixture.values() == QStringList{" ", " ", " "}; }, 20000));
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+// Times presses of "Инициализация" in the real window with the real device backends, from the
+// click to the grid's write, and prints one line per press in milliseconds.
+#include "shell/TFMain.h"
+#include "shell/TFTest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char **argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: zlv-bench-window-press PORT-TEXT PRESSES\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    zlv::TFTest logWindow;
+    zlv::MainWindowServices services = zlv::platformServices();
+    services.reportError = [](const QString &message) { std::fprintf(stderr, "%s\n", qPrintable(message)); };
+    zlv::TFMain window(logWindow, std::move(services));
+    window.show();
+    window.ComboBoxCOM()->setEditText(QString::fromLocal8Bit(argv[1]));
+    const int presses = std::atoi(argv[2]);
+    for (int press = 0; press < presses; ++press) {
+        window.writeIdentity({"-", "-", "-"});
+        QElapsedTimer clock;
+        clock.start();
+        window.ButtonInit()->click();
+        while (window.StringGridInfo()->item(2, 1)->text() == QStringLiteral("-"))
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        std::printf("%.3f\n", static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    return 0;
+}
