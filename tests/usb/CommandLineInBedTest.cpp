@@ -70,10 +70,11 @@ TEST(CommandLineInBed, IdentifyGivesTheBedsInstrumentAsJson) {
     const QJsonObject hid = result["hid"].toObject();
     EXPECT_EQ(hid["vendor_id"].toString(), hex4(instrument->vendorId));
     EXPECT_EQ(hid["product_id"].toString(), hex4(instrument->productId));
-    if (instrument->serialNumber)
+    if (instrument->serialNumber) {
         EXPECT_EQ(hid["serial"].toString().toStdU16String(), *instrument->serialNumber);
-    else
+    } else {
         EXPECT_TRUE(hid["serial"].isNull()) << "a serial number that could not be read";
+    }
 }
 
 } // namespace

@@ -15,18 +15,18 @@
 namespace zlv::testing {
 namespace {
 
-QStringList gridValues(const TFMain &main) {
-    QStringList values;
+std::vector<std::string> gridValues(const TFMain &main) {
+    std::vector<std::string> values;
     for (int row = 0; row < 3; ++row)
-        values << main.StringGridInfo()->item(row, 1)->text();
+        values.push_back(main.StringGridInfo()->item(row, 1)->text().toStdString());
     return values;
 }
 
-QString joinedLines(const std::vector<std::string> &lines) {
-    QStringList joined;
-    for (const std::string &line : lines)
-        joined << QString::fromStdString(line);
-    return joined.join('\n');
+std::vector<std::string> lines(const QString &text) {
+    std::vector<std::string> split;
+    for (const QString &line : text.split('\n'))
+        split.push_back(line.toStdString());
+    return split;
 }
 
 // The program's own window with the platform's services; only the error box is recorded instead of shown.
@@ -38,7 +38,7 @@ TEST(WindowInBed, ShowsTheBedsInstrumentAndListsItsConvertersInTheLogWindow) {
     services.reportError = [&](const QString &message) { errors << message; };
     TFTest logWindow;
     TFMain main(logWindow, std::move(services));
-    const QStringList before{"-", "-", "-"};
+    const std::vector<std::string> before{"-", "-", "-"};
     main.writeIdentity({"-", "-", "-"});
     main.ComboBoxCOM()->setEditText(kAbsentPort);
     // Another program on this machine may hold port 8888; the window then says so at start, which is
@@ -50,9 +50,16 @@ TEST(WindowInBed, ShowsTheBedsInstrumentAndListsItsConvertersInTheLogWindow) {
     // The identification may finish after the click has returned.
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.ButtonInit()->isEnabled() && gridValues(main) != before; }, 10000));
     const IdentityTriple &shown = bed->shown;
-    EXPECT_EQ(gridValues(main), (QStringList{QString::fromStdString(shown.model), QString::fromStdString(shown.version),
-                                             QString::fromStdString(shown.identifier)}));
-    EXPECT_EQ(logWindow.Memo2()->toPlainText(), joinedLines(ftdiLogLines(bed->ftdi)));
+    EXPECT_EQ(gridValues(main), (std::vector<std::string>{shown.model, shown.version, shown.identifier}));
+    // The listing as it was made, then the window's one line on what decided.
+    std::vector<std::string> logLines = lines(logWindow.Memo2()->toPlainText());
+    ASSERT_FALSE(logLines.empty());
+    const std::string decided = logLines.back();
+    logLines.pop_back();
+    EXPECT_EQ(logLines, ftdiLogLines(bed->ftdi));
+    if (bed->source != "none") {
+        EXPECT_NE(decided.find(shown.model), std::string::npos) << decided;
+    }
     EXPECT_TRUE(main.log().queue().empty()) << "the listing never reaches the queue";
     EXPECT_TRUE(errors.isEmpty()) << "the identification reports no error: " << errors.join('\n').toStdString();
 }
