@@ -73,8 +73,8 @@ TEST_F(WindowAtTheBench, AReportDuringARunShowsAndThenTheRunsOutcomeReplacesIt) 
     choosePort(QString::fromStdString(slow.path()));
     main->ButtonInit()->click();
     sendReport(ReportBuilder("2512345").text());
-    QTest::qWaitFor([this] { return value(0) == QStringLiteral("ЗЛВ-РДС(25)") || main->ButtonInit()->isEnabled(); },
-                    20000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return value(0) == QStringLiteral("ЗЛВ-РДС(25)") || main->ButtonInit()->isEnabled(); }, 20000));
     EXPECT_EQ(value(0), QStringLiteral("ЗЛВ-РДС(25)"));
     EXPECT_FALSE(main->ButtonInit()->isEnabled()) << "the report shows while the run goes on";
     ASSERT_TRUE(waitUntilIdle());
