@@ -68,13 +68,15 @@ TEST_F(WindowAtTheBench, ASilentPortNeitherFreezesTheWindowNorQueuesPresses) {
 }
 
 TEST_F(WindowAtTheBench, AReportDuringARunShowsAndThenTheRunsOutcomeReplacesIt) {
-    // Each answer 300 ms late: the run takes about 2.7 s, several ticks.
-    PtyInstrument slow({.number = 77, .answerDelay = 300ms});
+    // Each answer 400 ms late: the run takes about 3.6 s, several ticks.
+    PtyInstrument slow({.number = 77, .answerDelay = 400ms});
     choosePort(QString::fromStdString(slow.path()));
     main->ButtonInit()->click();
     sendReport(ReportBuilder("2512345").text());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return value(0) == QStringLiteral("ЗЛВ-РДС(25)"); }, 2000));
-    EXPECT_FALSE(main->ButtonInit()->isEnabled()) << "the report showed while the run went on";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return value(0) == QStringLiteral("ЗЛВ-РДС(25)") || main->ButtonInit()->isEnabled(); }, 20000));
+    EXPECT_EQ(value(0), QStringLiteral("ЗЛВ-РДС(25)"));
+    EXPECT_FALSE(main->ButtonInit()->isEnabled()) << "the report shows while the run goes on";
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(values(), (QStringList{QStringLiteral("ЗЛВ-РДН/77"), "V10.20", kFirstFamilyIdentifier}));
     ASSERT_EQ(sourceLines().size(), 1);
@@ -221,6 +223,9 @@ TEST_F(MainWindowFixture, ScreenReadersHearTheTableByNameAndItsRowsByTheirLabels
         const auto headers = cell->tableCellInterface()->rowHeaderCells();
         ASSERT_EQ(headers.size(), 1);
         EXPECT_EQ(headers[0]->text(QAccessible::Name), labels[row]);
+        // Header cells come back new and unregistered; registering hands them to Qt to delete.
+        for (QAccessibleInterface *header : headers)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(header));
     }
 
     QAccessibleInterface *chooser = QAccessible::queryAccessibleInterface(main->ComboBoxCOM());
