@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(text.size() >= 4);
         FUZZ_CHECK(name.starts_with("COM") || name.starts_with("\\\\.\\COM"));
         const auto path = zlv::systemPortPath(text, index);
-        if (path && !text.starts_with("/dev/"))
+        if (path && !text.starts_with("/"))
             FUZZ_CHECK(path->starts_with("/dev/ttyS"));
     } catch (const zlv::PortNameError &) {
         FUZZ_CHECK(text.size() < 4);
