@@ -91,7 +91,7 @@ TEST_F(LogWindow, AFloodIsCutForDisplayAndOnlyTheLatestLinesAreKept) {
 
     main->log().AddLogLine(longLine);
     EXPECT_EQ(memoLines(logWindow).back(),
-              QString(TFTest::kShownChars, 'a') + QStringLiteral(" … [1000 more byte(s) not shown]"));
+              QString(TFTest::kShownChars, 'a') + QStringLiteral(" … [не показано байт: 1000]"));
 }
 
 TEST_F(LogWindow, SaysWhenTheQueueDroppedLines) {
@@ -99,9 +99,9 @@ TEST_F(LogWindow, SaysWhenTheQueueDroppedLines) {
     main->log().AddLogLine("next");
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->log().queue().empty(); }, 2000));
     fakeHotkeys->press(TFMain::kShowLogHotkey);
-    EXPECT_EQ(memoLines(logWindow).back().toStdString(), "The report queue was full: 1 line(s) of " +
-                                                             std::to_string(LineQueue::kByteLimit) +
-                                                             " byte(s) dropped, oldest non-reports first");
+    EXPECT_EQ(memoLines(logWindow).back().toStdString(),
+              "Очередь отчётов переполнилась: отброшено строк: 1, байт: " + std::to_string(LineQueue::kByteLimit) +
+                  " (первыми уходят самые старые строки, не являющиеся отчётами)");
 }
 
 TEST_F(LogWindow, ButtonSendQueuesThePrefixedMessage) {

@@ -52,4 +52,27 @@
         <translation>Не удалось принимать соединения на TCP-порту %1 (%2). Это окно не будет получать сетевые отчёты.</translation>
     </message>
 </context>
+<context>
+    <name>zlv::TFTest</name>
+    <message numerus="yes">
+        <source> … [%n more byte(s) not shown]</source>
+        <translation>
+            <numerusform> … [не показано байт: %n]</numerusform>
+            <numerusform> … [не показано байт: %n]</numerusform>
+            <numerusform> … [не показано байт: %n]</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The report queue was full: %1 line(s) of %2 byte(s) dropped, oldest non-reports first</source>
+        <translation>Очередь отчётов переполнилась: отброшено строк: %1, байт: %2 (первыми уходят самые старые строки, не являющиеся отчётами)</translation>
+    </message>
+    <message numerus="yes">
+        <source>… %n line(s) arrived faster than they can be shown and were skipped here</source>
+        <translation>
+            <numerusform>… пропущено строк: %n (приходили быстрее, чем их можно показать)</numerusform>
+            <numerusform>… пропущено строк: %n (приходили быстрее, чем их можно показать)</numerusform>
+            <numerusform>… пропущено строк: %n (приходили быстрее, чем их можно показать)</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>
