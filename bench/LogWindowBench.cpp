@@ -29,6 +29,8 @@ std::vector<std::string> flood(int kind) {
             b = static_cast<char>(generator());
         return {bytes};
     }
+    case 3: // nothing at all: the floor, the same event loop with no flood
+        return {};
     default: { // nothing but CR LF: the most lines per byte
         std::string breaks;
         for (int i = 0; i < 32 * 1024; ++i)
@@ -51,6 +53,9 @@ void FloodWithLogWindowOpen(benchmark::State &state) {
             log.queue().takeFront();
     });
     tick.start();
+    // The first text the window lays out loads its fonts; that is start-up, not the flood.
+    window.appendLine(QStringLiteral("warm-up"));
+    QCoreApplication::processEvents();
     const auto pieces = flood(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         qint64 longestGapNs = 0;
@@ -78,6 +83,7 @@ BENCHMARK(FloodWithLogWindowOpen)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -26,7 +26,7 @@ ReportConnection::ReportConnection(QTcpSocket *socket, LineSink sink, QObject *p
     idleTimer_.setTimerType(Qt::PreciseTimer);
     idleTimer_.setInterval(kIdleFlushMs);
     connect(&idleTimer_, &QTimer::timeout, this, &ReportConnection::flushPending);
-    connect(socket_, &QTcpSocket::readyRead, this, &ReportConnection::readAvailable);
+    connect(socket_, &QTcpSocket::readyRead, this, &ReportConnection::readSome);
     connect(socket_, &QTcpSocket::disconnected, this, &ReportConnection::close);
 }
 
@@ -42,14 +42,33 @@ void ReportConnection::close() {
 }
 
 void ReportConnection::readAvailable() {
-    bool received = false;
-    while (socket_->bytesAvailable() > 0) {
-        const QByteArray chunk = socket_->read(ReportFraming::kPendingLimit);
-        emitLines(framing_.feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size()))));
-        received = received || !chunk.isEmpty();
+    while (socket_->bytesAvailable() > 0)
+        readChunk();
+}
+
+void ReportConnection::readSome() {
+    // One chunk per event, so that a fast sender cannot hold the event loop: the rest is read by a
+    // queued call, after whatever else is waiting.
+    readChunk();
+    if (socket_->bytesAvailable() > 0 && !readQueued_) {
+        readQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                readQueued_ = false;
+                if (!closed_)
+                    readSome();
+            },
+            Qt::QueuedConnection);
     }
-    if (received)
-        idleTimer_.start();
+}
+
+void ReportConnection::readChunk() {
+    const QByteArray chunk = socket_->read(ReportFraming::kPendingLimit);
+    if (chunk.isEmpty())
+        return;
+    emitLines(framing_.feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size()))));
+    idleTimer_.start();
 }
 
 void ReportConnection::flushPending() {

@@ -26,7 +26,10 @@ public:
     void close();
 
 private:
+    // Everything received so far (on close).
     void readAvailable();
+    void readSome();
+    void readChunk();
     void flushPending();
     void emitLines(const std::vector<std::string> &lines);
 
@@ -35,6 +38,7 @@ private:
     ReportFraming framing_;
     QTimer idleTimer_;
     bool closed_ = false;
+    bool readQueued_ = false;
 };
 
 } // namespace zlv
