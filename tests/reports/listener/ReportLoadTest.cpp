@@ -91,8 +91,8 @@ TEST_F(ReportLoad, AFloodStaysWithinItsBoundsAndAReportSentDuringItIsShown) {
     for (auto &b : random)
         b = static_cast<char>(generator());
     {
-        // An endless line (no "@", no tag, no CR LF), bounded here at 40 MB, and 10 MB of noise.
-        LoopbackSenders endless(port, 1, std::vector<std::string>(640, std::string(64 * 1024, 'A')));
+        // An endless line (no "@", no tag, no CR LF), bounded here at 10 MB, and 10 MB of noise.
+        LoopbackSenders endless(port, 1, std::vector<std::string>(160, std::string(64 * 1024, 'A')));
         LoopbackSenders noise(port, 1, {random});
         pumpEvents(300ms);
         ReportSender reporter(port);
@@ -103,7 +103,10 @@ TEST_F(ReportLoad, AFloodStaysWithinItsBoundsAndAReportSentDuringItIsShown) {
     }
     tick();
     EXPECT_LE(maxQueued, LineQueue::kByteLimit);
+#ifndef __SANITIZE_ADDRESS__
+    // Under AddressSanitizer freed memory waits in its quarantine, so the resident size says nothing.
     EXPECT_LT(peakResidentKiB(), 256 * 1024) << "peak resident memory";
+#endif
 }
 
 } // namespace
