@@ -52,10 +52,7 @@ BENCHMARK(ReadReport);
 // One tick of the program's pipeline: N queued report lines, each read with the real clock, and
 // the last one shown handed to the face.
 void Tick(benchmark::State &state) {
-    class NoMirror : public LogMirror {
-        bool isMirroring() const override { return false; }
-        void mirrorLine(std::string_view) override {}
-    } mirror;
+    NoLogMirror mirror;
     MessageLog log(mirror);
     int shown = 0;
     ReportPipeline pipeline(log, {[&](const IdentityTriple &) { ++shown; }, nullptr, nullptr},

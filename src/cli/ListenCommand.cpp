@@ -17,19 +17,9 @@
 
 namespace zlv {
 
-namespace {
-
-// The command line has no log window to mirror into.
-class NoLogWindow : public LogMirror {
-public:
-    bool isMirroring() const override { return false; }
-    void mirrorLine(std::string_view) override {}
-};
-
-} // namespace
-
 int runListen(const CommandLineRequest &request) {
-    NoLogWindow noLogWindow;
+    // The command line has no log window to mirror into.
+    NoLogMirror noLogWindow;
     MessageLog log(noLogWindow);
     int shown = 0;
     bool done = false;

@@ -14,6 +14,13 @@ public:
     virtual void mirrorLine(std::string_view line) = 0;
 };
 
+// For a log that no window shows (the command line, tests, benchmarks).
+class NoLogMirror : public LogMirror {
+public:
+    bool isMirroring() const override { return false; }
+    void mirrorLine(std::string_view) override {}
+};
+
 // The log and the queue between the report listener and the report processing in one:
 // lines go in at the end and are consumed from the top. Lines are single-byte text and are
 // never cut by width or at a zero byte; only CR LF separates lines. The queue's bound is the only

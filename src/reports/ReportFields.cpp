@@ -13,14 +13,14 @@ constexpr int kSeriesEntryFields = 8;
 constexpr int kAddressField = 61;
 constexpr std::array<const char *, 6> kDateParts = {"year", "month", "day", "hour", "minute", "second"};
 
-struct FieldSpec {
+struct FieldLayout {
     std::string name;
     Kind kind;
     int datePart = -1;
 };
 
 // The layout of fields 0 to 61 and the members they fill.
-FieldSpec specOf(int index) {
+FieldLayout layoutOf(int index) {
     switch (index) {
     case 0:
         return {"tag", Kind::Tag};
@@ -66,20 +66,20 @@ FieldSpec specOf(int index) {
 } // namespace
 
 std::string reportFieldName(int index) {
-    return specOf(index).name;
+    return layoutOf(index).name;
 }
 
 std::string reportFieldProblem(int index, std::string_view text) {
     if (text.empty())
         return "empty";
-    const FieldSpec spec = specOf(index);
-    switch (spec.kind) {
+    const FieldLayout field = layoutOf(index);
+    switch (field.kind) {
     case Kind::Decimal:
         return "not a decimal number";
     case Kind::Integer:
         return "not an integer";
     case Kind::DatePart:
-        return std::string("not an integer (the ") + kDateParts[static_cast<std::size_t>(spec.datePart)] + ")";
+        return std::string("not an integer (the ") + kDateParts[static_cast<std::size_t>(field.datePart)] + ")";
     case Kind::Text:
         return index == 1 ? "not a 32-bit integer" : "not convertible";
     case Kind::Tag:

@@ -15,28 +15,32 @@ ReportPipeline::ReportPipeline(MessageLog &log, ReportSinks sinks, Guard guard, 
 }
 
 void ReportPipeline::TimerTimer() {
-    std::optional<IdentityTriple> lastShown;
+    // Only the model number is kept per report: the grid's texts are built once, for the last shown.
+    std::optional<std::int32_t> lastShown;
     LineQueue &queue = log_.queue();
     while (!queue.empty()) {
         // Taken off before it is read: a line that raised would otherwise come back on every tick.
         const std::string line = queue.takeFront();
         if (!sinks_.eachReport) {
-            if (auto identity = processor_.processLine(line))
-                lastShown = std::move(identity);
+            if (const auto modelNumber = processor_.readLine(line))
+                lastShown = modelNumber;
             continue;
         }
         ReportFailure failure;
-        auto identity = processor_.processLine(line, &failure);
+        const auto modelNumber = processor_.readLine(line, &failure);
         // A report that is not shown always names its failure; a line that names none was no report.
-        if (!identity && failure.field < 0)
+        if (!modelNumber && failure.field < 0)
             continue;
-        if (identity)
-            lastShown = identity;
+        std::optional<IdentityTriple> identity;
+        if (modelNumber) {
+            lastShown = modelNumber;
+            identity = reportIdentity(*modelNumber);
+        }
         sinks_.eachReport(
             ProcessedReport{std::move(identity), std::move(failure), senderAddress(line), processor_.record()});
     }
     if (lastShown && sinks_.showIdentity)
-        sinks_.showIdentity(*lastShown);
+        sinks_.showIdentity(reportIdentity(*lastShown));
     if (const auto losses = queue.takeLosses(); losses.lines > 0 && sinks_.queueLosses)
         sinks_.queueLosses(losses);
 }

@@ -51,10 +51,7 @@ protected:
             bound);
     }
 
-    class NoMirror : public LogMirror {
-        bool isMirroring() const override { return false; }
-        void mirrorLine(std::string_view) override {}
-    } mirror;
+    NoLogMirror mirror;
     MessageLog log{mirror};
     ReportProcessor processor{'.'};
     ReportListener listener{[this](const std::string &line) {
