@@ -9,6 +9,8 @@ if [ "${1:-}" = "--sanitize" ]; then
     dir=build-sanitize
     flags=(-DZLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 fi
+# CI sets ZLV_WERROR=1: warnings fail its build.
+[ "${ZLV_WERROR:-0}" = 1 ] && flags+=(-DZLV_WERROR=ON)
 cmake -S . -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
 echo "$dir"

@@ -8,7 +8,7 @@ packages=(
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libudev-dev libhidapi-dev libxcb1-dev libxcb-keysyms1-dev libxtst-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev umockdev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format clang-tidy
     xvfb xauth xdotool x11-utils fonts-liberation2
     librsvg2-bin dpkg-dev desktop-file-utils appstream lintian man-db
 )

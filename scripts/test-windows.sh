@@ -1,26 +1,12 @@
 #!/usr/bin/env bash
-# Cross-builds the Qt-free core, its unit tests and the Windows back ends with MinGW-w64 into
-# build-windows/, and runs the tests under Wine with no display. Installs what is missing first.
+# Cross-builds the whole program for Windows with MinGW-w64 and the project's Qt kit (built once
+# by scripts/build-qt-windows.sh, about 40 minutes, then reused) into build-windows/, and runs its
+# tests under Wine: the core's, the Windows back ends' (the serial port through a Wine COM link to
+# the simulated instrument), the window's, the hot keys' and the command line's. Installs what is
+# missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-packages=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
-        "${missing[@]}"
-fi
-
-dir=build-windows
-cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZLV_CORE_ONLY=ON \
-    -DZLV_GTEST_SOURCE_DIR=/usr/src/googletest >/dev/null
+source scripts/windows-env.sh build-windows Release
 cmake --build "$dir" -j"$(nproc)"
 
 export WINEPREFIX="$PWD/$dir/wine" WINEDEBUG=-all
@@ -32,4 +18,5 @@ mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 </dev/null
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine wineboot --init >/dev/null 2>&1 </dev/null
+# The window's tests listen on the fixed port 8888, as on Linux they run one at a time.
 ctest --test-dir "$dir" --output-on-failure -j2 --timeout 120

@@ -16,7 +16,10 @@ void applyWindowLook(QWidget &window) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     window.setFont(font);
-    window.setWindowIcon(QIcon(QStringLiteral(":/zlv-analyser.svg")));
+    // Where no SVG renderer is installed (the Windows kit has none) the program's own icon resource stays.
+    const QIcon icon(QStringLiteral(":/zlv-analyser.svg"));
+    if (!icon.pixmap(32).isNull())
+        window.setWindowIcon(icon);
 }
 
 } // namespace zlv

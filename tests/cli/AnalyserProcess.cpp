@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
 #include <pwd.h>
+#endif
 
 namespace zlv::testing {
 
 namespace {
 
-constexpr int kStartMs = 10000;
-constexpr int kFinishMs = 20000;
 
 QProcessEnvironment scriptEnvironment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -53,6 +53,9 @@ AnalyserProcess::AnalyserProcess(const QStringList &arguments, const QString &as
     if (asUser.isEmpty()) {
         process_.start(QStringLiteral(ZLV_ANALYSER), arguments);
     } else {
+#ifdef Q_OS_WIN
+        ADD_FAILURE() << "running as another user is a POSIX test";
+#else
         const QString program = reachableCopy(copyDir_);
         process_.setWorkingDirectory(copyDir_);
         const passwd *user = ::getpwnam(asUser.toLocal8Bit().constData());
@@ -62,6 +65,7 @@ AnalyserProcess::AnalyserProcess(const QStringList &arguments, const QString &as
                        QStringList{QStringLiteral("--reuid=") + asUser, QStringLiteral("--regid=") + group,
                                    QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
                            arguments);
+#endif
     }
     EXPECT_TRUE(process_.waitForStarted(kStartMs)) << process_.errorString().toStdString();
 }
@@ -108,19 +112,6 @@ AnalyserRun AnalyserProcess::finish() {
 AnalyserRun runAnalyser(const QStringList &arguments, const QString &asUser) {
     AnalyserProcess process(arguments, asUser);
     return process.finish();
-}
-
-SimulatedInstrument::SimulatedInstrument(const QStringList &arguments) {
-    process_.start(QStringLiteral(ZLV_INSTRUMENT_SIM), arguments);
-    if (process_.waitForStarted(kStartMs) && process_.waitForReadyRead(kStartMs))
-        path_ = QString::fromUtf8(process_.readLine()).trimmed();
-    EXPECT_TRUE(path_.startsWith(u'/')) << "the simulator gave no terminal";
-}
-
-SimulatedInstrument::~SimulatedInstrument() {
-    process_.terminate();
-    if (!process_.waitForFinished(kFinishMs))
-        process_.kill();
 }
 
 } // namespace zlv::testing

@@ -8,6 +8,10 @@
 
 namespace zlv::testing {
 
+// How long a started program may take to start, and to finish.
+constexpr int kStartMs = 10000;
+constexpr int kFinishMs = 20000;
+
 // What a finished run of the program printed and how it ended.
 struct AnalyserRun {
     int exitCode = -1;
@@ -45,17 +49,5 @@ private:
 
 // Starts, waits and gives the run.
 AnalyserRun runAnalyser(const QStringList &arguments, const QString &asUser = {});
-
-// zlv-instrument-sim on a pseudo-terminal, for as long as the object lives.
-class SimulatedInstrument {
-public:
-    explicit SimulatedInstrument(const QStringList &arguments);
-    ~SimulatedInstrument();
-    const QString &path() const { return path_; }
-
-private:
-    QProcess process_;
-    QString path_;
-};
 
 } // namespace zlv::testing

@@ -1,4 +1,5 @@
 #include "AnalyserProcess.h"
+#include "SimulatedInstrument.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -106,6 +106,8 @@ TEST(ListenCommand, TextRecordsAndTheEndOfTheTimeWithoutAShownReport) {
               QStringList{QStringLiteral("not shown\tfield 20 (integer2) 'bad': not an integer\t127.0.0.1")});
 }
 
+#ifndef Q_OS_WIN
+// Windows has no SIGTERM; a console's Ctrl+C takes the same path in the program.
 TEST(ListenCommand, ASignalEndsItCleanly) {
     ListeningAnalyser analyser({});
     analyser.sendReport({"--number", "2512345"});
@@ -115,6 +117,7 @@ TEST(ListenCommand, ASignalEndsItCleanly) {
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.outLines(), QStringList{QStringLiteral("ЗЛВ-РДС(25)\tV1.0\t") + kIdentifier + "\t127.0.0.1"});
 }
+#endif
 
 TEST(ListenCommand, APortItCannotListenOnExitsThree) {
     QTcpServer taken;

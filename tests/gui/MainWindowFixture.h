@@ -1,9 +1,9 @@
 #pragma once
 
 #include "FakeDevices.h"
+#include "app/Platform.h"
 #include "gui/TFMain.h"
 #include "gui/TFTest.h"
-#include "identify/qt/QtSerialDevice.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -55,7 +55,7 @@ protected:
         fakeHotkeys = hotkeys.get();
         std::function<std::unique_ptr<SerialDevice>()> makeSerial;
         if (devices.realSerialPort)
-            makeSerial = [] { return std::make_unique<QtSerialDevice>(); };
+            makeSerial = platform::deviceServices().makeSerialDevice;
         else
             makeSerial = [this] { return std::make_unique<UnopenableSerialPort>(openedPorts); };
         main = std::make_unique<TFMain>(

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the Windows installer and the portable archive into build-windows/:
+#   zlv-analyser-<version>-win64-setup.exe (NSIS) and zlv-analyser-<version>-win64.zip
+# Installs what is missing first and builds the Qt kit for Windows when there is none (about 40
+# minutes, once).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/windows-env.sh build-windows Release
+cmake --build "$dir" -j"$(nproc)" --target zlv-analyser zlv-analyser-console
+
+version=$(sed -n 's/^project(zlv_analyser VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name=zlv-analyser-$version-win64
+stage=$PWD/$dir/stage/$name
+rm -rf "$dir/stage"
+mkdir -p "$stage"
+bin=$dir/bin
+# What the program loads, and nothing of the tests'.
+cp "$bin/zlv-analyser.exe" "$bin/zlv-analyser.com" "$bin/qt.conf" "$stage/"
+for dll in Qt6Core Qt6Gui Qt6Widgets Qt6Network libstdc++-6 libgcc_s_seh-1 libwinpthread-1; do
+    cp "$bin/$dll.dll" "$stage/"
+done
+cp -r "$bin/platforms" "$bin/styles" "$bin/translations" "$stage/"
+x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.com "$stage"/*.dll "$stage"/*/*.dll
+sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
+sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
+
+# The installer's file lists: every staged file, and the uninstaller's deletes of exactly those.
+(
+    cd "$stage"
+    find . -type d | sort | while read -r folder; do
+        rel=${folder#./}
+        rel=${rel#.}
+        printf 'SetOutPath "$INSTDIR%s"\n' "${rel:+\\${rel//\//\\}}"
+        find "$folder" -maxdepth 1 -type f | sort | while read -r file; do
+            printf 'File "%s/%s"\n' "$stage" "${file#./}"
+        done
+    done >../install-files.nsh
+    {
+        find . -type f | sort | sed 's#^\./##; s#/#\\#g; s#.*#Delete "$INSTDIR\\&"#'
+        find . -mindepth 1 -type d | sort -r | sed 's#^\./##; s#/#\\#g; s#.*#RMDir "$INSTDIR\\&"#'
+    } >../uninstall-files.nsh
+)
+makensis -V2 -DVERSION="$version" -DSTAGE="$PWD/$dir/stage" -DOUTFILE="$PWD/$dir/$name-setup.exe" \
+    -DLICENSE="$stage/LICENSE.txt" packaging/windows/zlv-analyser.nsi
+rm -f "$dir/$name.zip"
+(cd "$dir/stage" && zip -qr "../$name.zip" "$name")
+ls -l "$dir/$name-setup.exe" "$dir/$name.zip"
