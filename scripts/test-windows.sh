@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Cross-builds the Qt-free core, its unit tests and the Windows back ends with MinGW-w64 into
-# build-windows/, and runs the tests under Wine with no display. Installs what is missing first.
+# build-windows/, and runs the tests under Wine with no display. The serial tests talk to the
+# pseudo-terminal instrument, built for this machine into build-native/. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest)
+packages=(cmake make g++ g++-mingw-w64-x86-64-posix wine wine64 googletest)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -18,9 +19,14 @@ if [ ${#missing[@]} -gt 0 ]; then
         "${missing[@]}"
 fi
 
+native=build-native
+cmake -S . -B "$native" -DZLV_CORE_ONLY=ON -DZLV_GTEST_SOURCE_DIR=/usr/src/googletest >/dev/null
+cmake --build "$native" --target zlv-instrument-sim -j"$(nproc)"
+
 dir=build-windows
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZLV_CORE_ONLY=ON \
-    -DZLV_GTEST_SOURCE_DIR=/usr/src/googletest >/dev/null
+    -DZLV_GTEST_SOURCE_DIR=/usr/src/googletest \
+    -DZLV_INSTRUMENT_SIM="$PWD/$native/tools/zlv-instrument-sim/zlv-instrument-sim" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
 
 export WINEPREFIX="$PWD/$dir/wine" WINEDEBUG=-all
