@@ -105,6 +105,44 @@ TEST(Win32SerialInstrumentLine, ReadOnASilentLineEndsAfterItsTimeOut) {
     EXPECT_LT(longest, 500ms);
 }
 
+HANDLE openRaw(const std::string &port) {
+    const std::wstring name = L"\\\\.\\" + std::wstring(port.begin(), port.end());
+    return CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// The line keeps its settings after a close, so another opener reads what the device set.
+TEST(Win32SerialInstrumentLine, LineIsSetTo9600Baud8N1) {
+    const std::string port = instrumentPort("ZLV_COM_SILENT");
+    ASSERT_FALSE(port.empty());
+    DCB line{};
+    line.DCBlength = sizeof line;
+    HANDLE other = openRaw(port);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE) << GetLastError();
+    ASSERT_TRUE(GetCommState(other, &line));
+    line.BaudRate = CBR_19200;
+    line.ByteSize = 7;
+    line.Parity = EVENPARITY;
+    line.StopBits = TWOSTOPBITS;
+    ASSERT_TRUE(SetCommState(other, &line));
+    CloseHandle(other);
+
+    Win32SerialDevice device;
+    ASSERT_TRUE(device.open(port));
+    device.close();
+
+    other = openRaw(port);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE) << GetLastError();
+    line = DCB{};
+    line.DCBlength = sizeof line;
+    const BOOL read = GetCommState(other, &line);
+    CloseHandle(other);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(line.BaudRate, static_cast<DWORD>(CBR_9600));
+    EXPECT_EQ(line.ByteSize, 8);
+    EXPECT_EQ(line.Parity, NOPARITY);
+    EXPECT_EQ(line.StopBits, ONESTOPBIT);
+}
+
 // The instrument's port held by another program: Windows refuses a second open of a COM port.
 // Wine does not: it opens the same pseudo-terminal twice, so there the refusal is shown on a COM
 // name that Wine links to a plain file, which it does keep to one opener.
@@ -118,8 +156,7 @@ TEST(Win32SerialInstrumentLine, PortHeldByAnotherProgramIsRefusedAsInUse) {
                       << " is left to Windows\n";
             continue;
         }
-        const std::wstring name = L"\\\\.\\" + std::wstring(port.begin(), port.end());
-        HANDLE holder = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE holder = openRaw(port);
         ASSERT_NE(holder, INVALID_HANDLE_VALUE) << GetLastError();
         Win32SerialDevice device;
         SerialLink link(device, [&] { return portChoiceForText(port); });
@@ -129,7 +166,7 @@ TEST(Win32SerialInstrumentLine, PortHeldByAnotherProgramIsRefusedAsInUse) {
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->kind, PortRefusal::Kind::InUse);
         EXPECT_FALSE(refusal->reason.empty());
-        RecordProperty("in_use_reason", refusal->reason);
+        RecordProperty(std::string("in_use_") + variable, refusal->reason);
     }
 }
 
@@ -142,7 +179,7 @@ TEST(Win32SerialInstrumentLine, ComNameOfSomethingElseThanASerialLineIsRefused) 
         EXPECT_FALSE(device.open(port));
         ASSERT_TRUE(device.refusal());
         EXPECT_EQ(device.refusal()->kind, PortRefusal::Kind::Other);
-        RecordProperty("not_serial_reason", device.refusal()->reason);
+        RecordProperty(std::string("refused_") + variable, device.refusal()->reason);
         EXPECT_FALSE(device.writeByte(55));
         EXPECT_EQ(device.readByte(), std::nullopt);
     }
