@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Cross-builds the whole program for Windows with MinGW-w64 and the project's Qt kit (built once
 # by scripts/build-qt-windows.sh, about 40 minutes, then reused) into build-windows/, and runs its
-# tests under Wine: the core's, the Windows back ends' (the serial port through a Wine COM link to
-# the simulated instrument), the window's, the hot keys' and the command line's. Installs what is
-# missing first.
+# tests under Wine with no display: the core's, the Windows back ends' (the serial port against the
+# pseudo-terminal instrument, built for this machine into build-native/, on COM ports of Wine), the
+# window's, the hot keys' and the command line's. Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/windows-env.sh build-windows Release
+
+native=build-native
+cmake -S . -B "$native" -DZLV_CORE_ONLY=ON -DZLV_GTEST_SOURCE_DIR=/usr/src/googletest >/dev/null
+cmake --build "$native" --target zlv-instrument-sim -j"$(nproc)"
+
+source scripts/windows-env.sh build-windows Release \
+    -DZLV_INSTRUMENT_SIM="$PWD/$native/tools/zlv-instrument-sim/zlv-instrument-sim"
 cmake --build "$dir" -j"$(nproc)"
 
 export WINEPREFIX="$PWD/$dir/wine" WINEDEBUG=-all
@@ -18,5 +24,4 @@ mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 </dev/null
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine wineboot --init >/dev/null 2>&1 </dev/null
-# The window's tests listen on the fixed port 8888, as on Linux they run one at a time.
 ctest --test-dir "$dir" --output-on-failure -j2 --timeout 120

@@ -1,9 +1,9 @@
 # Sourced by the Windows scripts: installs what they need on Debian 12 (idempotently), builds or
 # reuses the Qt kit for Windows, and configures a Windows build of the whole program in $1 with
-# the build type $2. Sets `kit` and `dir`.
+# the build type $2, with any further CMake arguments. Sets `kit` and `dir`.
 set -euo pipefail
 
-packages=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest nsis zip icoutils librsvg2-bin
+packages=(cmake make g++ g++-mingw-w64-x86-64-posix wine wine64 googletest nsis zip icoutils librsvg2-bin
           qt6-translations-l10n qt6-l10n-tools xvfb xauth xdotool)
 missing=()
 for p in "${packages[@]}"; do
@@ -22,5 +22,5 @@ kit=$(scripts/build-qt-windows.sh | tail -n 1)
 dir=$1
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZLV_QT_WINDOWS_KIT="$kit" \
     -DCMAKE_PREFIX_PATH="$kit" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE="$2" \
-    -DZLV_GTEST_SOURCE_DIR=/usr/src/googletest -DZLV_WERROR="$([ "${ZLV_WERROR:-0}" = 1 ] && echo ON || echo OFF)" \
+    -DZLV_GTEST_SOURCE_DIR=/usr/src/googletest "${@:3}" -DZLV_WERROR="$([ "${ZLV_WERROR:-0}" = 1 ] && echo ON || echo OFF)" \
     >/dev/null
