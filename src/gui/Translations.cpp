@@ -9,10 +9,16 @@ namespace zlv {
 
 void installRussianTranslations() {
     // Parented to the application, so they live as long as it does.
+    // Qt's own catalogues: the system's on Linux, beside the program where it is shipped with them.
     auto *qt = new QTranslator(QCoreApplication::instance());
-    if (qt->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qt"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qt);
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    for (const QString &folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                  QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {
+        if (qt->load(russian, QStringLiteral("qt"), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(qt);
+            break;
+        }
+    }
     auto *own = new QTranslator(QCoreApplication::instance());
     if (own->load(QStringLiteral(":/i18n/zlv-analyser_ru.qm")))
         QCoreApplication::installTranslator(own);

@@ -16,10 +16,9 @@ void applyWindowLook(QWidget &window) {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
     window.setFont(font);
-    // Where no SVG renderer is installed (the Windows kit has none) the program's own icon resource stays.
-    const QIcon icon(QStringLiteral(":/zlv-analyser.svg"));
-    if (!icon.pixmap(32).isNull())
-        window.setWindowIcon(icon);
+    // Where Qt has no SVG renderer (the Windows kit has none) the same icon drawn at build time.
+    const QIcon drawn(QStringLiteral(":/zlv-analyser.svg"));
+    window.setWindowIcon(drawn.pixmap(32).isNull() ? QIcon(QStringLiteral(":/zlv-analyser-256.png")) : drawn);
 }
 
 } // namespace zlv

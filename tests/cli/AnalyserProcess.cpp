@@ -42,7 +42,8 @@ QString reachableCopy(QString &copyDir) {
 } // namespace
 
 QStringList AnalyserRun::outLines() const {
-    QStringList lines = out.split(u'\n');
+    // A Windows console program ends its lines with CR LF.
+    QStringList lines = QString(out).remove(u'\r').split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;

@@ -80,7 +80,7 @@ TEST(CommandLineProcess, HelpAndVersionPrintOnStdoutWithoutADisplay) {
 
     const AnalyserRun version = runAnalyser({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, QStringLiteral("zlv-analyser " ZLV_VERSION "\n"));
+    EXPECT_EQ(version.outLines(), QStringList{QStringLiteral("zlv-analyser " ZLV_VERSION)});
 }
 
 TEST(CommandLineProcess, AUsageErrorIsOneLineOnStderrAndExitsTwo) {

@@ -23,7 +23,11 @@ TEST(ListPortsCommand, ListsTheSamePortsAsTextAndAsAJsonArray) {
     ASSERT_EQ(ports.size(), text.outLines().size());
     for (qsizetype i = 0; i < ports.size(); ++i) {
         const QJsonObject port = ports[i].toObject();
+#ifdef Q_OS_WIN
+        EXPECT_TRUE(port["path"].toString().startsWith(QStringLiteral("COM")));
+#else
         EXPECT_TRUE(port["path"].toString().startsWith(u'/'));
+#endif
         for (const char *member : {"description", "manufacturer", "serial", "vendor_id", "product_id"})
             EXPECT_TRUE(port.contains(member)) << member;
         const QStringList columns = text.outLines()[i].split(u'\t');

@@ -16,8 +16,9 @@ TEST_F(HotkeysInWindow, ShowLogShowsTheLogWindowCentredOnTheMainWindowOnceThenIt
 
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     ASSERT_TRUE(logWindow.isVisible());
-    // Frame sizes are only known once a window is shown, so centring may be off by a frame border.
-    EXPECT_LE((logWindow.frameGeometry().center() - main->frameGeometry().center()).manhattanLength(), 8);
+    // Frame sizes are only known once a window is shown, so centring may be off by a frame border
+    // (Windows' are wider).
+    EXPECT_LE((logWindow.frameGeometry().center() - main->frameGeometry().center()).manhattanLength(), 16);
 
     logWindow.move(30, 40);
     const QPoint moved = logWindow.pos();

@@ -30,7 +30,11 @@ TEST_F(Identification, NothingFoundWritesThreeBlanksOverAnEarlierResult) {
     main->writeIdentity({"ЗЛВ-РДС", "V1.0.1", " "});
     identify();
     EXPECT_EQ(values(), (QStringList{" ", " ", " "}));
+#ifdef Q_OS_WIN
+    EXPECT_EQ(openedPorts, std::vector<std::string>{"COM1"}) << "COM1 right after start";
+#else
     EXPECT_EQ(openedPorts, std::vector<std::string>{"/dev/ttyS0"}) << "COM1 right after start";
+#endif
 }
 
 TEST_F(Identification, AHidInstrumentOfTheSecondFamily) {
@@ -40,6 +44,9 @@ TEST_F(Identification, AHidInstrumentOfTheSecondFamily) {
 }
 
 TEST_F(Identification, TheChosenItemOrTheTypedTextNamesThePort) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Linux device paths; Windows' COM names are PortNameTest's, run under Wine";
+#endif
     QComboBox &combo = *main->ComboBoxCOM();
     combo.setCurrentIndex(11);
     identify();

@@ -9,6 +9,9 @@ namespace {
 class PortTexts : public MainWindowFixture {};
 
 TEST_F(PortTexts, NameThePortsAsTheChooserShowsThem) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Linux device paths; Windows' COM names are PortNameTest's, run under Wine";
+#endif
     build({.serialPorts = {{"/dev/ttyUSB0", "FT232R USB UART", "FTDI", "A7K2", 0x0403, 0x6001}}});
     QComboBox &combo = *main->ComboBoxCOM();
     const struct {
