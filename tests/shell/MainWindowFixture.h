@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FakeDevices.h"
-#include "identify/qt/QtSerialDevice.h"
+#include "identify/linux/TermiosSerialDevice.h"
 #include "shell/TFMain.h"
 #include "shell/TFTest.h"
 
@@ -55,7 +55,7 @@ protected:
         fakeHotkeys = hotkeys.get();
         std::function<std::unique_ptr<SerialDevice>()> makeSerial;
         if (devices.realSerialPort)
-            makeSerial = [] { return std::make_unique<QtSerialDevice>(); };
+            makeSerial = [] { return std::make_unique<TermiosSerialDevice>(); };
         else
             makeSerial = [this] { return std::make_unique<UnopenableSerialPort>(openedPorts); };
         main = std::make_unique<TFMain>(

@@ -1,5 +1,5 @@
 #include "identify/DeviceServices.h"
-#include "identify/qt/QtSerialDevice.h"
+#include "identify/linux/TermiosSerialDevice.h"
 #include "identify/qt/QtSerialPortList.h"
 #include "identify/linux/HidapiBus.h"
 #include "identify/linux/UdevFtdiDeviceList.h"
@@ -7,7 +7,7 @@
 namespace zlv {
 
 DeviceServices platformDeviceServices() {
-    return {[] { return std::make_unique<QtSerialDevice>(); }, std::make_unique<UdevFtdiDeviceList>(),
+    return {[] { return std::make_unique<TermiosSerialDevice>(); }, std::make_unique<UdevFtdiDeviceList>(),
             std::make_unique<HidapiBus>(), std::make_unique<QtSerialPortList>()};
 }
 
