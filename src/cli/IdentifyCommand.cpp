@@ -3,12 +3,13 @@
 #include "cli/ExitCode.h"
 #include "cli/JsonTime.h"
 #include "cli/Output.h"
-#include "common/Cp1251.h"
 #include "common/GridLabels.h"
+#include "common/VisiblePath.h"
 #include "identify/Identification.h"
 #include "identify/PortChooser.h"
 #include "identify/PortName.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,7 +51,7 @@ QString sourceText(const IdentificationOutcome &outcome) {
     case IdentificationSource::Ftdi:
         return QStringLiteral("ftdi ") + utf8(outcome.ftdiSerial);
     case IdentificationSource::Serial:
-        return QStringLiteral("serial ") + utf8(*outcome.port->path);
+        return QStringLiteral("serial ") + utf8(visiblePath(*outcome.port->path));
     case IdentificationSource::Hid:
         return QStringLiteral("hid %1:%2").arg(hex4(outcome.hid->vendorId), hex4(outcome.hid->productId));
     case IdentificationSource::None:
@@ -60,7 +61,7 @@ QString sourceText(const IdentificationOutcome &outcome) {
 }
 
 QString refusalText(const std::string &path, const PortRefusal &refusal) {
-    QString text = QStringLiteral("port %1: %2").arg(utf8(path), utf8(refusal.reason));
+    QString text = QStringLiteral("port %1: %2").arg(utf8(visiblePath(path)), utf8(refusal.reason));
     if (refusal.kind == PortRefusal::Kind::Permission && !refusal.ownerGroup.empty())
         text += QStringLiteral(" (the device belongs to group %1)").arg(utf8(refusal.ownerGroup));
     return text;
@@ -107,8 +108,8 @@ void printText(const IdentificationOutcome &outcome) {
 } // namespace
 
 int runIdentify(const CommandLineRequest &request) {
-    // The naming takes the chooser's single-byte text, as the window gives it.
-    const PortChoice choice = portChoiceForText(encodeCp1251(request.port.toStdU32String()));
+    // A path is opened as the system names it, whatever its characters.
+    const PortChoice choice = portChoiceForText(QFile::encodeName(request.port).toStdString());
     try {
         Identification::checkPortChoice(choice);
     } catch (const PortNameError &error) {

@@ -11,6 +11,7 @@ namespace {
 constexpr std::uint8_t kProbeByte = 55;
 constexpr std::uint8_t kReadCommand = 3;
 constexpr int kProbeAttempts = 11;
+constexpr int kProbeBytes = 2;
 // About one second of silence at 40 ms a read: the instrument is taken as gone.
 constexpr int kMaxEmptyReads = 25;
 // Two empty reads in a row: the line stayed quiet for about 80 byte times.
@@ -47,10 +48,14 @@ std::uint32_t SerialLink::ProbePort() {
     // Answers still on their way to a run that ended early must not answer this probe.
     if (!drainInput())
         return 0;
-    WriteByte(kProbeByte);
-    for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
-        if (TryReadByte())
-            return 1;
+    // An instrument left inside a transaction by such a run takes the first byte for the echo it
+    // waits for and stays silent; it answers the second.
+    for (int probe = 0; probe < kProbeBytes; ++probe) {
+        WriteByte(kProbeByte);
+        for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
+            if (TryReadByte())
+                return 1;
+        }
     }
     return 0;
 }

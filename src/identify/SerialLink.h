@@ -8,7 +8,8 @@
 
 namespace zlv {
 
-// What the port chooser shows: its single-byte text and the selected item (-1 when none).
+// What the port chooser shows: its text (UTF-8, as the system names files) and the selected item
+// (-1 when none).
 struct PortChoice {
     std::string text;
     int index = -1;
@@ -20,8 +21,9 @@ class SerialLink : public PortProbe {
 public:
     SerialLink(SerialDevice &device, std::function<PortChoice()> chooser);
 
-    // 1 when any byte answers the probe byte within 11 reads of up to 40 ms, else 0 (also when the port
-    // cannot be opened). What an earlier session left on the line is read away first. Throws
+    // 1 when any byte answers the probe byte within 11 reads of up to 40 ms, the byte sent twice, else 0
+    // (also when the port cannot be opened). What an earlier session left on the line is read away
+    // first. Throws
     // PortNameError, before opening anything, for a chooser text under four characters.
     std::uint32_t ProbePort() override;
     // The word at `address` (high byte at byte address 2a + 1, low byte at 2a). Every reply must echo

@@ -3,6 +3,7 @@
 #include "common/Cp1251.h"
 #include "common/GridLabels.h"
 #include "common/StrictInt.h"
+#include "common/VisiblePath.h"
 #include "identify/PortChooser.h"
 #include "identify/PortName.h"
 #include "shell/GridCellDelegate.h"
@@ -14,6 +15,7 @@
 
 #include <QAccessible>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QShortcut>
@@ -53,14 +55,14 @@ QString refusalLine(const std::string &path, const PortRefusal &refusal) {
         return TFMain::tr("Port %1: the system refuses to open it (%2). Opening it needs membership in the "
                           "group %3 (usually dialout; log in again after joining it) or the udev rule that "
                           "the analyser's package installs.")
-            .arg(utf8(path), utf8(refusal.reason),
+            .arg(utf8(visiblePath(path)), utf8(refusal.reason),
                  refusal.ownerGroup.empty() ? QStringLiteral("dialout") : utf8(refusal.ownerGroup));
     case PortRefusal::Kind::InUse:
-        return TFMain::tr("Port %1 is in use by another program; close it there and press again.").arg(utf8(path));
+        return TFMain::tr("Port %1 is in use by another program; close it there and press again.").arg(utf8(visiblePath(path)));
     case PortRefusal::Kind::Other:
         break;
     }
-    return TFMain::tr("Port %1 could not be opened: %2.").arg(utf8(path), utf8(refusal.reason));
+    return TFMain::tr("Port %1 could not be opened: %2.").arg(utf8(visiblePath(path)), utf8(refusal.reason));
 }
 
 // The local time, what decided and the model, for the log window.
@@ -72,7 +74,7 @@ QString sourceLine(const IdentificationOutcome &outcome) {
         source = TFMain::tr("FTDI converter, serial number %1").arg(utf8(outcome.ftdiSerial));
         break;
     case IdentificationSource::Serial:
-        source = TFMain::tr("instrument on port %1").arg(utf8(*outcome.port->path));
+        source = TFMain::tr("instrument on port %1").arg(utf8(visiblePath(*outcome.port->path)));
         break;
     case IdentificationSource::Hid:
         source = TFMain::tr("HID device %1:%2").arg(hex4(outcome.hid->vendorId), hex4(outcome.hid->productId));
@@ -224,7 +226,8 @@ PortChoice TFMain::portChoice() const {
     const QComboBox &combo = *ui_->ComboBoxCOM;
     const int index = combo.currentIndex();
     const bool chosen = index >= 0 && combo.itemText(index) == combo.currentText();
-    return {trimmedPortText(toSingleByte(combo.currentText())), chosen ? index : -1};
+    // A path is opened as the system names it, whatever its characters.
+    return {trimmedPortText(QFile::encodeName(combo.currentText()).toStdString()), chosen ? index : -1};
 }
 
 void TFMain::ButtonInitClick() {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <pty.h>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +72,29 @@ TEST(IdentifyCommand, NothingFoundExitsOneWithBlankCells) {
     EXPECT_EQ(absent.exitCode, 1);
     EXPECT_EQ(absent.outLines().value(3), "source\tnone");
     EXPECT_TRUE(absent.err.isEmpty()) << "an absent port is no refusal: " << absent.err.toStdString();
+}
+
+// A run killed while it talks to a slow instrument leaves answers on their way and the instrument
+// inside a transaction; the next run, started at once, must not take them for its own.
+TEST(IdentifyCommand, ARunRightAfterAKilledOneNeverNamesAWrongModel) {
+    SimulatedInstrument instrument({"--number", "4660", "--slow", "50"});
+    int right = 0;
+    for (int run = 0; run < 10; ++run) {
+        const auto killedAfter = std::chrono::milliseconds(50 + 50 * run);
+        SCOPED_TRACE("killed after " + std::to_string(killedAfter.count()) + " ms");
+        {
+            AnalyserProcess killed({"--identify", "--port", instrument.path()});
+            std::this_thread::sleep_for(killedAfter);
+            killed.process().kill();
+            killed.finish();
+        }
+        const AnalyserRun next = runAnalyser({"--identify", "--port", instrument.path()});
+        const QString model = next.outLines().value(0);
+        EXPECT_TRUE(model == QStringLiteral("Модель прибора\tЗЛВ-РДН/4660") || model == QStringLiteral("Модель прибора\t"))
+            << model.toStdString();
+        right += next.exitCode == 0 && model.endsWith(QStringLiteral("/4660"));
+    }
+    EXPECT_GE(right, 9);
 }
 
 TEST(IdentifyCommand, APortTextTheNamingRefusesExitsTwoBeforeAnythingRuns) {

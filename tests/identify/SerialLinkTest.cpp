@@ -88,30 +88,34 @@ protected:
     SerialLink link{device, [this] { return choice; }};
 };
 
-TEST_F(SerialLinkTest, ProbeOfSilentPortMakesExactlyElevenReadsAfterItsByteAndCloses) {
+TEST_F(SerialLinkTest, ProbeOfSilentPortSendsItsByteTwiceWithElevenReadsEachAndCloses) {
     EXPECT_EQ(link.ProbePort(), 0u);
-    const std::vector<std::string> head{"open " + com1, "r -", "r -", "w 37"};
-    ASSERT_GE(device.trace.size(), head.size());
-    EXPECT_EQ(std::vector<std::string>(device.trace.begin(), device.trace.begin() + 4), head);
-    EXPECT_EQ(device.readAttempts, 2 + 11);
-    EXPECT_EQ(device.trace.back(), "close");
+    std::vector<std::string> expected{"open " + com1, "r -", "r -"};
+    for (int probe = 0; probe < 2; ++probe) {
+        expected.push_back("w 37");
+        expected.insert(expected.end(), 11, "r -");
+    }
+    expected.push_back("close");
+    EXPECT_EQ(device.trace, expected);
     EXPECT_FALSE(device.isOpen);
 }
 
-TEST_F(SerialLinkTest, ProbeTakesAnyByteUpToTheEleventhAttempt) {
-    scriptQuiet(device);
-    device.scriptEmpty(10);
-    device.script({0x00});
-    EXPECT_EQ(link.ProbePort(), 1u);
-    EXPECT_EQ(device.readAttempts, 2 + 11);
-
-    device.reads.clear();
-    device.readAttempts = 0;
-    scriptQuiet(device);
-    device.scriptEmpty(11);
-    device.script({0x00});
-    EXPECT_EQ(link.ProbePort(), 0u) << "a twelfth read was made";
-    EXPECT_EQ(device.readAttempts, 2 + 11);
+TEST_F(SerialLinkTest, ProbeTakesAnyByteUpToTheEleventhAttemptAfterEitherByte) {
+    struct Case {
+        int emptyReads;
+        std::uint32_t found;
+    };
+    // An answer to the first byte, on the eleventh read after the first, on the eleventh after the second, too late.
+    for (const Case &c : {Case{0, 1}, Case{10, 1}, Case{21, 1}, Case{22, 0}}) {
+        SCOPED_TRACE(c.emptyReads);
+        device.reads.clear();
+        device.readAttempts = 0;
+        scriptQuiet(device);
+        device.scriptEmpty(c.emptyReads);
+        device.script({0x00});
+        EXPECT_EQ(link.ProbePort(), c.found);
+        EXPECT_EQ(device.readAttempts, 2 + std::min(c.emptyReads + 1, 22));
+    }
 }
 
 TEST_F(SerialLinkTest, ProbeReadsAwayWhatWasOnTheLineAndStopsAtTheFirstAnswer) {

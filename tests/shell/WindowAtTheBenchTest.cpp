@@ -93,8 +93,8 @@ TEST_F(WindowAtTheBench, ClosingDuringARunEndsItAndClosesThePort) {
     main->ButtonInit()->click();
     main->close();
     main.reset(); // waits for the run, then releases the HID binding
-    QSerialPort again(QString::fromStdString(silent.path()));
-    EXPECT_TRUE(again.open(QIODevice::ReadWrite)) << "the port was left open";
+    TermiosSerialDevice again;
+    EXPECT_TRUE(again.open(silent.path())) << "the port was left open";
     EXPECT_EQ(calls.back(), "hid exit");
 }
 
