@@ -60,11 +60,21 @@ QString sourceText(const IdentificationOutcome &outcome) {
     return QStringLiteral("none");
 }
 
+// Why the port failed and, where the user can do something, what.
 QString refusalText(const std::string &path, const PortRefusal &refusal) {
-    QString text = QStringLiteral("port %1: %2").arg(utf8(visiblePath(path)), utf8(refusal.reason));
-    if (refusal.kind == PortRefusal::Kind::Permission && !refusal.ownerGroup.empty())
-        text += QStringLiteral(" (the device belongs to group %1)").arg(utf8(refusal.ownerGroup));
-    return text;
+    const QString port = utf8(visiblePath(path));
+    if (refusal.kind == PortRefusal::Kind::Missing)
+        return QStringLiteral("port %1: no such port").arg(port);
+    QString text = QStringLiteral("port %1: %2").arg(port, utf8(refusal.reason));
+    if (refusal.kind != PortRefusal::Kind::Permission)
+        return text;
+    if (refusal.familyConverter)
+        return text + QStringLiteral(" (an instrument converter: the udev rule of the analyser's package opens it "
+                                     "to the user at the seat)");
+    if (refusal.ownerGroup.empty() || refusal.ownerGroup == "root")
+        return text + QStringLiteral(" (the device belongs to root: only an administrator can give access to it)");
+    return text + QStringLiteral(" (the device belongs to group %1: join it and log in again)")
+                      .arg(utf8(refusal.ownerGroup));
 }
 
 QJsonObject json(const IdentificationOutcome &outcome) {
@@ -88,6 +98,7 @@ QJsonObject json(const IdentificationOutcome &outcome) {
         {QStringLiteral("version"), cell(outcome.identity.version)},
         {QStringLiteral("identifier"), cell(outcome.identity.identifier)},
         {QStringLiteral("source"), sourceName(outcome.source)},
+        {QStringLiteral("number"), outcome.number ? QJsonValue(utf8(*outcome.number)) : QJsonValue()},
         {QStringLiteral("port"), port && port->path ? QJsonValue(utf8(*port->path)) : QJsonValue()},
         {QStringLiteral("port_refusal"), refused ? QJsonValue(utf8(port->refusal->reason)) : QJsonValue()},
         {QStringLiteral("ftdi"), ftdi},
@@ -127,11 +138,12 @@ int runIdentify(const CommandLineRequest &request) {
     else
         printText(outcome);
 
-    const bool refused = outcome.port && outcome.port->refusal;
-    if (refused)
+    const bool failed = outcome.port && outcome.port->refusal;
+    if (failed)
         printError(refusalText(*outcome.port->path, *outcome.port->refusal));
     if (outcome.source != IdentificationSource::None)
         return kExitFound;
+    const bool refused = failed && outcome.port->refusal->kind != PortRefusal::Kind::Missing;
     return refused ? kExitRefused : kExitNothing;
 }
 

@@ -84,6 +84,8 @@ bool SerialLink::OpenPort() {
     if (device_.open(*attempt_.path))
         return true;
     attempt_.refusal = device_.refusal();
+    if (!attempt_.refusal)
+        attempt_.refusal = portRefusal(PortRefusal::Kind::Missing, "no such port");
     return false;
 }
 

@@ -3,11 +3,38 @@
 #include "identify/PortChooser.h"
 
 #include <QLineEdit>
+#include <QStyle>
 
 namespace zlv {
 
 PortComboBox::PortComboBox(QWidget *parent) : QComboBox(parent) {
-    connect(this, &QComboBox::editTextChanged, this, &PortComboBox::updateToolTip);
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        clearFailure();
+        updateToolTip(text);
+    });
+}
+
+void PortComboBox::markFailure(const QString &reason) {
+    failure_ = reason;
+    QLineEdit *edit = lineEdit();
+    if (edit && !failureMark_)
+        failureMark_ = edit->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::LeadingPosition);
+    if (failureMark_) {
+        failureMark_->setToolTip(reason);
+        failureMark_->setVisible(true);
+    }
+    setToolTip(reason);
+    setAccessibleDescription(reason);
+}
+
+void PortComboBox::clearFailure() {
+    if (failure_.isEmpty())
+        return;
+    failure_.clear();
+    if (failureMark_)
+        failureMark_->setVisible(false);
+    setAccessibleDescription(QString());
+    updateToolTip(currentText());
 }
 
 void PortComboBox::refreshSystemPorts() {

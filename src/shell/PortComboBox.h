@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QComboBox>
 #include <QStringList>
 
@@ -22,10 +23,18 @@ public:
 
     void showPopup() override;
 
+    // Marks the chooser as the port that failed, the reason in its tooltip, until the text is
+    // edited or clearFailure is called.
+    void markFailure(const QString &reason);
+    void clearFailure();
+    bool failureMarked() const { return !failure_.isEmpty(); }
+
 private:
     void updateToolTip(const QString &text);
 
     std::function<QStringList()> listPorts_;
+    QAction *failureMark_ = nullptr;
+    QString failure_;
 };
 
 } // namespace zlv

@@ -49,25 +49,43 @@ QString quoted(const QString &text) {
     return QStringLiteral("«") + text + QStringLiteral("»");
 }
 
-QString refusalLine(const std::string &path, const PortRefusal &refusal) {
+QString timeNow() {
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
+
+// Why the port failed, said once, with the remedy that fits this device.
+QString refusalText(const std::string &path, const PortRefusal &refusal) {
+    const QString port = utf8(visiblePath(path));
     switch (refusal.kind) {
+    case PortRefusal::Kind::Missing:
+        return TFMain::tr("Port %1 was not found: the system has no such device.").arg(port);
     case PortRefusal::Kind::Permission:
-        return TFMain::tr("Port %1: the system refuses to open it (%2). Opening it needs membership in the "
-                          "group %3 (usually dialout; log in again after joining it) or the udev rule that "
-                          "the analyser's package installs.")
-            .arg(utf8(visiblePath(path)), utf8(refusal.reason),
-                 refusal.ownerGroup.empty() ? QStringLiteral("dialout") : utf8(refusal.ownerGroup));
+        if (refusal.familyConverter)
+            return TFMain::tr("Port %1: no permission to open it (%2). It is an instrument converter: the udev rule "
+                              "of the analyser's package opens it to the user at the computer; install the package.")
+                .arg(port, utf8(refusal.reason));
+        if (refusal.ownerGroup.empty() || refusal.ownerGroup == "root")
+            return TFMain::tr("Port %1: no permission to open it (%2). The device belongs to root: only an "
+                              "administrator can give access to it.")
+                .arg(port, utf8(refusal.reason));
+        return TFMain::tr("Port %1: no permission to open it (%2). The device belongs to the group %3: join it "
+                          "and log in again.")
+            .arg(port, utf8(refusal.reason), utf8(refusal.ownerGroup));
     case PortRefusal::Kind::InUse:
-        return TFMain::tr("Port %1 is in use by another program; close it there and press again.").arg(utf8(visiblePath(path)));
+        if (refusal.holderPid)
+            return TFMain::tr("Port %1 is in use by another program (process %2); close it there and press again.")
+                .arg(port)
+                .arg(*refusal.holderPid);
+        return TFMain::tr("Port %1 is in use by another program; close it there and press again.").arg(port);
     case PortRefusal::Kind::Other:
         break;
     }
-    return TFMain::tr("Port %1 could not be opened: %2.").arg(utf8(visiblePath(path)), utf8(refusal.reason));
+    return TFMain::tr("Port %1 could not be opened: %2.").arg(port, utf8(refusal.reason));
 }
 
 // The local time, what decided and the model, for the log window.
 QString sourceLine(const IdentificationOutcome &outcome) {
-    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString time = timeNow();
     QString source;
     switch (outcome.source) {
     case IdentificationSource::Ftdi:
@@ -239,6 +257,7 @@ void TFMain::ButtonInitClick() {
     } catch (const PortNameError &) {
         raiseWindowError(tr("Port name %1 is too short").arg(quoted(ui_->ComboBoxCOM->currentText().trimmed())));
     }
+    ui_->ComboBoxCOM->clearFailure();
     // Disabled until the outcome is written: presses meanwhile are neither queued nor run later.
     ui_->ButtonInit->setEnabled(false);
     worker_.start(
@@ -254,8 +273,12 @@ void TFMain::ButtonInitClick() {
 }
 
 void TFMain::identificationFinished(const IdentificationOutcome &outcome) {
-    if (outcome.port && outcome.port->refusal)
-        FTest.appendLine(refusalLine(*outcome.port->path, *outcome.port->refusal));
+    if (outcome.port && outcome.port->refusal) {
+        const QString reason = refusalText(*outcome.port->path, *outcome.port->refusal);
+        FTest.appendLine(timeNow() + u' ' + reason);
+        // Seen without the log window; cleared by the next run or an edit.
+        ui_->ComboBoxCOM->markFailure(reason);
+    }
     writeIdentity(outcome.identity);
     FTest.appendLine(sourceLine(outcome));
 }

@@ -1,6 +1,7 @@
 #include "AnalyserProcess.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,6 +47,7 @@ TEST(IdentifyCommand, JsonGivesTheOutcomeAndWhatTheProbesSaw) {
     EXPECT_EQ(outcome["version"].toString(), "V10.20");
     EXPECT_EQ(outcome["identifier"].toString(), kFirstFamilyIdentifier);
     EXPECT_EQ(outcome["source"].toString(), "serial");
+    EXPECT_EQ(outcome["number"].toString(), "65535");
     EXPECT_EQ(outcome["port"].toString(), instrument.path()) << "blanks around the text are dropped";
     EXPECT_TRUE(outcome["port_refusal"].isNull());
     EXPECT_TRUE(outcome["ftdi"].isArray());
@@ -66,12 +68,44 @@ TEST(IdentifyCommand, NothingFoundExitsOneWithBlankCells) {
     EXPECT_EQ(outcome["version"].toString("x"), "");
     EXPECT_EQ(outcome["identifier"].toString("x"), "");
     EXPECT_EQ(outcome["source"].toString(), "none");
+    EXPECT_TRUE(outcome["number"].isNull());
     EXPECT_EQ(outcome["port"].toString(), silent.path());
+    EXPECT_TRUE(outcome["port_refusal"].isNull());
+}
 
-    const AnalyserRun absent = runAnalyser({"--identify", "--port", "/nonexistent/ttyUSB0"});
-    EXPECT_EQ(absent.exitCode, 1);
-    EXPECT_EQ(absent.outLines().value(3), "source\tnone");
-    EXPECT_TRUE(absent.err.isEmpty()) << "an absent port is no refusal: " << absent.err.toStdString();
+// A port that is not there is named, a bare name meaning the device under /dev; it is no refusal
+// of the system, so the exit stays 1.
+TEST(IdentifyCommand, APortThatIsNotThereIsNamedOnStderr) {
+    struct Case {
+        QString text, path;
+    };
+    for (const Case &c : {Case{"/dev/ttyUSB7", "/dev/ttyUSB7"}, Case{"ttyUSB0", "/dev/ttyUSB0"},
+                          Case{"/tmp/zlv-no-port-\n\x1b[2J", "/tmp/zlv-no-port-\\x0A\\x1B[2J"}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        const AnalyserRun run = runAnalyser({"--identify", "--port", c.text});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.outLines().value(3), "source\tnone");
+        EXPECT_EQ(run.err, QStringLiteral("zlv-analyser: port %1: no such port\n").arg(c.path));
+
+        const AnalyserRun json = runAnalyser({"--identify", "--json", "--port", c.text});
+        const QJsonObject outcome = jsonObject(json);
+        EXPECT_EQ(outcome["port"].toString(), c.text.startsWith('/') ? c.text : "/dev/" + c.text);
+        EXPECT_EQ(outcome["port_refusal"].toString(), "no such port");
+    }
+}
+
+TEST(IdentifyCommand, APortHeldByAnotherProgramExitsThreeAndNamesTheHolder) {
+    SimulatedInstrument instrument({"--number", "7"});
+    const QString lockPath = "/run/lock/LCK.." + instrument.path().mid(5).replace('/', '_');
+    QFile lock(lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(qint64(::getppid())).rightJustified(10, ' ') + '\n');
+    lock.close();
+    const AnalyserRun run = runAnalyser({"--identify", "--port", instrument.path()});
+    QFile::remove(lockPath);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("in use by another program (process %1").arg(::getppid())))
+        << run.err.toStdString();
 }
 
 // A run killed while it talks to a slow instrument leaves answers on their way and the instrument
@@ -133,6 +167,8 @@ TEST_F(RefusedPort, NothingFoundOnAPortTheSystemRefusesExitsThreeAndSaysWhy) {
     EXPECT_EQ(run.outLines().value(3), "source\tnone");
     EXPECT_TRUE(run.err.contains(path_)) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Permission denied")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("(the device belongs to root: only an administrator can give access to it)"))
+        << "a root-owned device has no group to join: " << run.err.toStdString();
 
     const AnalyserRun json = runAnalyser({"--identify", "--json", "--port", path_}, user_);
     EXPECT_EQ(json.exitCode, 3);

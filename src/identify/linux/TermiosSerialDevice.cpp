@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -45,6 +47,29 @@ std::string groupOwning(const std::string &path) {
     return name;
 }
 
+std::string firstLine(const std::filesystem::path &file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// One of the family's FTDI converters, as the package's udev rule matches it: the USB device above
+// the tty in sysfs has vendor 0403 and "ZLV-RDN" in its product string.
+bool isFamilyConverter(const std::string &path) {
+    std::error_code error;
+    const auto node = std::filesystem::canonical(path, error);
+    if (error)
+        return false;
+    auto device = std::filesystem::canonical("/sys/class/tty" / node.filename() / "device", error);
+    for (int depth = 0; !error && depth < 8 && device.has_relative_path(); ++depth, device = device.parent_path()) {
+        if (std::filesystem::exists(device / "idVendor", error))
+            return firstLine(device / "idVendor") == "0403" &&
+                   firstLine(device / "product").find("ZLV-RDN") != std::string::npos;
+    }
+    return false;
+}
+
 // No value: there is no such port (no node, or a node with no device behind it).
 std::optional<PortRefusal> refusalOfOpen(int error, const std::string &path) {
     switch (error) {
@@ -57,13 +82,17 @@ std::optional<PortRefusal> refusalOfOpen(int error, const std::string &path) {
     case ELOOP:
         return std::nullopt;
     case EACCES:
-    case EPERM:
-        return PortRefusal{PortRefusal::Kind::Permission, std::strerror(error), groupOwning(path)};
+    case EPERM: {
+        PortRefusal refusal = portRefusal(PortRefusal::Kind::Permission, std::strerror(error));
+        refusal.ownerGroup = groupOwning(path);
+        refusal.familyConverter = isFamilyConverter(path);
+        return refusal;
+    }
     case EBUSY:
         // TIOCEXCL of another program.
-        return PortRefusal{PortRefusal::Kind::InUse, "in use by another program", {}};
+        return portRefusal(PortRefusal::Kind::InUse, "in use by another program");
     default:
-        return PortRefusal{PortRefusal::Kind::Other, std::strerror(error), {}};
+        return portRefusal(PortRefusal::Kind::Other, std::strerror(error));
     }
 }
 
@@ -116,15 +145,18 @@ bool TermiosSerialDevice::open(const std::string &path) {
     if (fd_ < 0)
         return refuse(refusalOfOpen(errno, path));
     if (!::isatty(fd_))
-        return refuse(PortRefusal{PortRefusal::Kind::Other, "not a serial port", {}});
+        return refuse(portRefusal(PortRefusal::Kind::Other, "not a serial port"));
     // Nothing is written and no line setting changed until both locks are ours.
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
-        return refuse(PortRefusal{PortRefusal::Kind::InUse, "in use by another program (it holds a lock on it)", {}});
-    if (const auto holder = lockFile_.acquire(path))
-        return refuse(PortRefusal{PortRefusal::Kind::InUse, lockHolderText(*holder), {}});
+        return refuse(portRefusal(PortRefusal::Kind::InUse, "in use by another program (it holds a lock on it)"));
+    if (const auto holder = lockFile_.acquire(path)) {
+        PortRefusal refusal = portRefusal(PortRefusal::Kind::InUse, lockHolderText(*holder));
+        refusal.holderPid = holder->pid;
+        return refuse(refusal);
+    }
     ::ioctl(fd_, TIOCEXCL);
     if (!setLine(fd_))
-        return refuse(PortRefusal{PortRefusal::Kind::Other, std::strerror(errno), {}});
+        return refuse(portRefusal(PortRefusal::Kind::Other, std::strerror(errno)));
     // A real port drops what came in while it was closed; a pseudo-terminal does not.
     ::tcflush(fd_, TCIFLUSH);
     return true;

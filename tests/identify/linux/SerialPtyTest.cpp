@@ -104,7 +104,8 @@ TEST_F(SerialPtyTest, UnopenablePortIsAbsent) {
     choice = {"/dev/zlv-no-such-port", -1};
     EXPECT_EQ(link.ProbePort(), 0u);
     EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
-    EXPECT_EQ(link.lastAttempt().refusal, std::nullopt);
+    ASSERT_TRUE(link.lastAttempt().refusal);
+    EXPECT_EQ(link.lastAttempt().refusal->kind, PortRefusal::Kind::Missing);
 }
 
 // A second process, idle until the test ends; with `flockPath` it holds flock on that file first.
@@ -233,6 +234,9 @@ TEST_F(SerialPtyTest, LocksOfOtherProgramsAreHonoured) {
         if (c.inUse) {
             ASSERT_TRUE(link.lastAttempt().refusal);
             EXPECT_EQ(link.lastAttempt().refusal->kind, PortRefusal::Kind::InUse) << link.lastAttempt().refusal->reason;
+            if (other && c.hold != Hold::Flock) {
+                EXPECT_EQ(link.lastAttempt().refusal->holderPid, other->pid()) << "the holder is named";
+            }
             EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
             EXPECT_EQ(instrument->bytesReceived(), 0) << "bytes were written to a port another program holds";
             if (!lockText.empty()) {
