@@ -22,12 +22,12 @@ configure_options=(
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     -DFEATURE_optimize_size=ON
-    # Debian's tarball has no wintab sources.
+    # Qt Test stays: the window's tests run under Wine. Debian's tarball has no wintab sources.
     -DFEATURE_tabletevent=OFF
     -DFEATURE_opengl=OFF -DINPUT_opengl=no
     # The font database class behind directwrite3 is only built with direct2d; both go.
     -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
-    -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF
     -DFEATURE_openssl=OFF -DFEATURE_glib=OFF -DFEATURE_freetype=OFF -DFEATURE_fontconfig=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF

@@ -1,0 +1,86 @@
+#include "present/OutcomeWording.h"
+
+#include "common/VisiblePath.h"
+#include "present/TextHelpers.h"
+
+namespace zlv {
+
+QString OutcomeWording::sourceKey(IdentificationSource source) {
+    switch (source) {
+    case IdentificationSource::Ftdi:
+        return QStringLiteral("ftdi");
+    case IdentificationSource::Serial:
+        return QStringLiteral("serial");
+    case IdentificationSource::Hid:
+        return QStringLiteral("hid");
+    case IdentificationSource::None:
+        break;
+    }
+    return QStringLiteral("none");
+}
+
+QString OutcomeWording::sourceSubject(const IdentificationOutcome &outcome) {
+    switch (outcome.source) {
+    case IdentificationSource::Ftdi:
+        return utf8(outcome.ftdiSerial);
+    case IdentificationSource::Serial:
+        return utf8(visiblePath(*outcome.port->path));
+    case IdentificationSource::Hid:
+        return hex4(outcome.hid->vendorId) + u':' + hex4(outcome.hid->productId);
+    case IdentificationSource::None:
+        break;
+    }
+    return QString();
+}
+
+QString OutcomeWording::identificationLine(const IdentificationOutcome &outcome, const QString &time) {
+    const QString subject = sourceSubject(outcome);
+    QString source;
+    switch (outcome.source) {
+    case IdentificationSource::Ftdi:
+        source = tr("FTDI converter, serial number %1").arg(subject);
+        break;
+    case IdentificationSource::Serial:
+        source = tr("instrument on port %1").arg(subject);
+        break;
+    case IdentificationSource::Hid:
+        source = tr("HID device %1").arg(subject);
+        break;
+    case IdentificationSource::None:
+        return tr("%1 Identification: nothing found.").arg(time);
+    }
+    return tr("%1 Identification: %2, model %3.").arg(time, source, utf8(outcome.identity.model));
+}
+
+QString OutcomeWording::refusal(const std::string &path, const PortRefusal &refusal) {
+    const QString port = utf8(visiblePath(path));
+    switch (refusal.kind) {
+    case PortRefusal::Kind::Missing:
+        return tr("Port %1 was not found: the system has no such device.").arg(port);
+    case PortRefusal::Kind::Permission:
+        // One remedy, the one that fits the device: the package's rule covers only the family's converters,
+        // and nobody joins root's group.
+        if (refusal.familyConverter)
+            return tr("Port %1: no permission to open it (%2). It is an instrument converter: the udev rule of the "
+                      "analyser's package opens it to the user at the computer; install the package.")
+                .arg(port, utf8(refusal.reason));
+        if (refusal.ownerGroup.empty() || refusal.ownerGroup == "root")
+            return tr("Port %1: no permission to open it (%2). The device belongs to root: only an administrator "
+                      "can give access to it.")
+                .arg(port, utf8(refusal.reason));
+        return tr("Port %1: no permission to open it (%2). The device belongs to the group %3: join it and log in "
+                  "again.")
+            .arg(port, utf8(refusal.reason), utf8(refusal.ownerGroup));
+    case PortRefusal::Kind::InUse:
+        if (refusal.holderPid)
+            return tr("Port %1 is in use by another program (process %2); close it there and press again.")
+                .arg(port)
+                .arg(*refusal.holderPid);
+        return tr("Port %1 is in use by another program; close it there and press again.").arg(port);
+    case PortRefusal::Kind::Other:
+        break;
+    }
+    return tr("Port %1 could not be opened: %2.").arg(port, utf8(refusal.reason));
+}
+
+} // namespace zlv
