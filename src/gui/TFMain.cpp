@@ -14,11 +14,16 @@
 #include "ui_FormMain.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QTime>
 
@@ -46,12 +51,38 @@ QString timeNow() {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 }
 
-QStringList systemPortPaths(Identification &identification) {
-    QStringList paths;
-    for (const SerialPortInfo &port : identification.serialPorts())
-        paths << utf8(port.systemPath);
-    return paths;
+QList<SystemPort> systemPorts(Identification &identification) {
+    QList<SystemPort> ports;
+    for (const SerialPortInfo &port : identification.serialPorts()) {
+        QStringList details;
+        for (const std::string &text : {port.description, port.manufacturer})
+            if (!text.empty())
+                details << utf8(text);
+        if (port.vendorId && port.productId)
+            details << hex4(*port.vendorId) + u':' + hex4(*port.productId);
+        if (!port.serialNumber.empty())
+            details << utf8(port.serialNumber);
+        ports.append({utf8(port.systemPath), details.join(QStringLiteral(", "))});
+    }
+    return ports;
 }
+
+// The grid's three rows as text, one "label<TAB>value" line each, as the command line prints them.
+QString gridText(const QTableWidget &grid) {
+    QStringList rows;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const QString value = grid.item(row, 1)->text();
+        rows << grid.item(row, 0)->text() + u'\t' + (value == QStringLiteral(" ") ? QString() : value);
+    }
+    return rows.join(u'\n') + u'\n';
+}
+
+QSettings settings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zlv-analyser"),
+                     QStringLiteral("zlv-analyser"));
+}
+
+const QString kLastPortKey = QStringLiteral("port/last");
 
 } // namespace
 
@@ -71,12 +102,27 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     setWindowOpacity(1.0);
     applyWindowLook(*this);
     setupGrid();
-    ui_->ComboBoxCOM->setSystemPorts([this] { return systemPortPaths(identification_); });
-    ui_->ComboBoxCOM->setCurrentIndex(-1);
-    ui_->ComboBoxCOM->setEditText(QStringLiteral("COM1"));
-    // On Linux Qt names an editable drop-down by its text; the focused edit inside carries the label.
+    ui_->ComboBoxCOM->setSystemPorts([this] { return systemPorts(identification_); });
+    restorePort();
+    // On Linux Qt names an editable drop-down by its text and takes its label from a label whose
+    // buddy it is; that label is not shown, as the window has no room for it.
     ui_->ComboBoxCOM->setAccessibleName(QStringLiteral("Порт"));
     ui_->ComboBoxCOM->lineEdit()->setAccessibleName(QStringLiteral("Порт"));
+    auto *portLabel = new QLabel(QStringLiteral("Порт"), this);
+    portLabel->setBuddy(ui_->ComboBoxCOM);
+    portLabel->hide();
+
+    auto *copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    connect(copy, &QShortcut::activated, this, [this] { guarded([this] { copyGrid(); }); });
+    ui_->StringGridInfo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->StringGridInfo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction *copyRows = menu->addAction(tr("Copy"));
+        copyRows->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+        connect(copyRows, &QAction::triggered, this, [this] { guarded([this] { copyGrid(); }); });
+        menu->popup(ui_->StringGridInfo->viewport()->mapToGlobal(at));
+    });
 
     connect(ui_->ButtonInit, &QPushButton::clicked, this, [this] { guarded([this] { ButtonInitClick(); }); });
     connect(ui_->ButtonSend, &QPushButton::clicked, this, [this] { guarded([this] { ButtonSendClick(); }); });
@@ -210,6 +256,21 @@ PortChoice TFMain::portChoice() const {
     return {trimmedPortText(systemText(combo.currentText())), chosen ? index : -1};
 }
 
+void TFMain::copyGrid() {
+    QGuiApplication::clipboard()->setText(gridText(*ui_->StringGridInfo));
+}
+
+// The port of the last run, chosen again (an item as that item: typed "COM12" would name COM1);
+// the first time "COM1" with nothing chosen.
+void TFMain::restorePort() {
+    PortComboBox &chooser = *ui_->ComboBoxCOM;
+    const QString text = settings().value(kLastPortKey).toString();
+    const int item = text.isEmpty() ? -1 : chooser.findText(text, Qt::MatchExactly);
+    chooser.setCurrentIndex(item);
+    if (item < 0)
+        chooser.setEditText(text.isEmpty() ? QStringLiteral("COM1") : text);
+}
+
 void TFMain::ButtonInitClick() {
     if (worker_.isRunning())
         return;
@@ -219,6 +280,7 @@ void TFMain::ButtonInitClick() {
     } catch (const PortNameError &) {
         raiseWindowError(tr("Port name %1 is too short").arg(quoted(ui_->ComboBoxCOM->currentText().trimmed())));
     }
+    settings().setValue(kLastPortKey, ui_->ComboBoxCOM->currentText().trimmed());
     ui_->ComboBoxCOM->clearFailure();
     // Disabled until the outcome is written: presses meanwhile are neither queued nor run later.
     ui_->ButtonInit->setEnabled(false);

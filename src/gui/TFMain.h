@@ -76,6 +76,8 @@ private:
     void identificationFinished(const IdentificationOutcome &outcome);
     void startListener(bool restart);
     void setupGrid();
+    void copyGrid();
+    void restorePort();
     void fitValueColumn();
     void clearGridSelection();
     template <class Handler> void guarded(Handler &&handler) { runGuarded(services_.reportError, handler); }

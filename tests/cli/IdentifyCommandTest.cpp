@@ -85,7 +85,10 @@ TEST(IdentifyCommand, APortThatIsNotThereIsNamedOnStderr) {
         const AnalyserRun run = runAnalyser({"--identify", "--port", c.text});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.outLines().value(3), "source\tnone");
-        EXPECT_EQ(run.err, QStringLiteral("zlv-analyser: port %1: no such port\n").arg(c.path));
+        EXPECT_EQ(run.err.toStdString(),
+                  QStringLiteral("zlv-analyser: Port %1 was not found: the system has no such device.\n")
+                      .arg(c.path)
+                      .toStdString());
 
         const AnalyserRun json = runAnalyser({"--identify", "--json", "--port", c.text});
         const QJsonObject outcome = jsonObject(json);
@@ -167,7 +170,7 @@ TEST_F(RefusedPort, NothingFoundOnAPortTheSystemRefusesExitsThreeAndSaysWhy) {
     EXPECT_EQ(run.outLines().value(3), "source\tnone");
     EXPECT_TRUE(run.err.contains(path_)) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Permission denied")) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("(the device belongs to root: only an administrator can give access to it)"))
+    EXPECT_TRUE(run.err.contains("The device belongs to root: only an administrator can give access to it."))
         << "a root-owned device has no group to join: " << run.err.toStdString();
 
     const AnalyserRun json = runAnalyser({"--identify", "--json", "--port", path_}, user_);

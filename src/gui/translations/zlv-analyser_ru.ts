@@ -55,6 +55,10 @@
 <context>
     <name>zlv::TFMain</name>
     <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
         <source>Port name %1 is too short</source>
         <translation>Имя порта %1 слишком короткое</translation>
     </message>
@@ -73,6 +77,22 @@
 </context>
 <context>
     <name>zlv::TFTest</name>
+    <message>
+        <source>Save As…</source>
+        <translation>Сохранить как…</translation>
+    </message>
+    <message>
+        <source>Save the log</source>
+        <translation>Сохранить журнал</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>The log could not be saved to %1.</source>
+        <translation>Журнал не удалось сохранить в %1.</translation>
+    </message>
     <message numerus="yes">
         <source> … [%n more byte(s) not shown]</source>
         <translation>

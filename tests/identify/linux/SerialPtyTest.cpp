@@ -58,9 +58,10 @@ TEST_F(SerialPtyTest, SlowInstrumentIsStillHeard) {
 }
 
 TEST_F(SerialPtyTest, AnAnswerTooLateForOneProbeIsNotTakenByTheNext) {
-    attach({.number = 4660, .answerDelay = 800ms});
+    // Later than the probe's two bytes wait (2 x 440 ms); all answers are out before the next probe.
+    attach({.number = 4660, .answerDelay = 1000ms});
     EXPECT_EQ(link.ProbePort(), 0u);
-    std::this_thread::sleep_for(500ms);
+    std::this_thread::sleep_for(1500ms);
     EXPECT_EQ(link.ProbePort(), 0u) << "the first probe's late answer was read";
 }
 
