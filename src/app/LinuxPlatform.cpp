@@ -3,8 +3,8 @@
 #include "hotkeys/NullGlobalHotkeys.h"
 #include "hotkeys/x11/X11GlobalHotkeys.h"
 #include "identify/linux/HidapiBus.h"
-#include "identify/linux/UdevFtdiDeviceList.h"
 #include "identify/linux/TermiosSerialDevice.h"
+#include "identify/linux/UdevFtdiDeviceList.h"
 #include "identify/qt/QtSerialPortList.h"
 #include "termination/posix/TerminationSignals.h"
 

@@ -131,8 +131,8 @@ std::optional<std::uint8_t> SerialLink::readMemoryByte(unsigned byteAddress) {
 // Command, address high, address low, each echoed by the instrument, then the data byte, which the
 // instrument expects echoed; after that the line must stay quiet.
 std::optional<std::uint8_t> SerialLink::transaction(unsigned byteAddress) {
-    for (const std::uint8_t sent : {kReadCommand, static_cast<std::uint8_t>(byteAddress / 256),
-                                    static_cast<std::uint8_t>(byteAddress % 256)}) {
+    for (const std::uint8_t sent :
+         {kReadCommand, static_cast<std::uint8_t>(byteAddress / 256), static_cast<std::uint8_t>(byteAddress % 256)}) {
         if (SendAndReceive(sent) != sent)
             return std::nullopt;
     }

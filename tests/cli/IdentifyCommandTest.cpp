@@ -10,8 +10,8 @@
 
 #include <chrono>
 #include <pty.h>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zlv::testing {
@@ -127,7 +127,8 @@ TEST(IdentifyCommand, ARunRightAfterAKilledOneNeverNamesAWrongModel) {
         }
         const AnalyserRun next = runAnalyser({"--identify", "--port", instrument.path()});
         const QString model = next.outLines().value(0);
-        EXPECT_TRUE(model == QStringLiteral("Модель прибора\tЗЛВ-РДН/4660") || model == QStringLiteral("Модель прибора\t"))
+        EXPECT_TRUE(model == QStringLiteral("Модель прибора\tЗЛВ-РДН/4660") ||
+                    model == QStringLiteral("Модель прибора\t"))
             << model.toStdString();
         right += next.exitCode == 0 && model.endsWith(QStringLiteral("/4660"));
     }

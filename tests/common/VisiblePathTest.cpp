@@ -9,18 +9,19 @@ TEST(VisiblePath, ShowsWhatWouldActOnATerminalAsEscapes) {
     struct Case {
         std::string path, shown;
     };
-    for (const Case &c : {
-             Case{"/dev/ttyUSB0", "/dev/ttyUSB0"},
-             Case{"/tmp/port-ü/Ωμέγα/端口", "/tmp/port-ü/Ωμέγα/端口"},
-             Case{"/tmp/a\nb\rc\td", "/tmp/a\\x0Ab\\x0Dc\\x09d"},
-             Case{"/tmp/\x1b[31mred", "/tmp/\\x1B[31mred"},
-             Case{std::string("/tmp/a\0b", 8), "/tmp/a\\x00b"},
-             Case{"/tmp/\x7f", "/tmp/\\x7F"},
-             Case{"/tmp/\xc2\x9b" "2J", "/tmp/\\xC2\\x9B2J"}, // a C1 control
-             Case{"/tmp/\xff\xfe", "/tmp/\\xFF\\xFE"},         // no UTF-8
-             Case{"/tmp/\xe2\x82", "/tmp/\\xE2\\x82"},         // cut short
-             Case{"/tmp/\xc0\xaf", "/tmp/\\xC0\\xAF"},         // overlong "/"
-         }) {
+    const Case cases[] = {
+        {"/dev/ttyUSB0", "/dev/ttyUSB0"},                     // as it is
+        {"/tmp/port-ü/Ωμέγα/端口", "/tmp/port-ü/Ωμέγα/端口"}, // any script
+        {"/tmp/a\nb\rc\td", "/tmp/a\\x0Ab\\x0Dc\\x09d"},      // line breaks, tab
+        {"/tmp/\x1b[31mred", "/tmp/\\x1B[31mred"},            // escape sequence
+        {std::string("/tmp/a\0b", 8), "/tmp/a\\x00b"},        // zero byte
+        {"/tmp/\x7f", "/tmp/\\x7F"},                          // DEL
+        {"/tmp/\302\2332J", "/tmp/\\xC2\\x9B2J"},             // a C1 control
+        {"/tmp/\xff\xfe", "/tmp/\\xFF\\xFE"},                 // no UTF-8
+        {"/tmp/\xe2\x82", "/tmp/\\xE2\\x82"},                 // cut short
+        {"/tmp/\xc0\xaf", "/tmp/\\xC0\\xAF"},                 // overlong "/"
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.shown);
         EXPECT_EQ(visiblePath(c.path), c.shown);
     }

@@ -17,9 +17,9 @@ namespace {
 class BenchRequests : public MainWindowFixture {
 protected:
     BenchRequests()
-        : MainWindowFixture(TestDevices{.serialPorts = {{"/dev/ttyUSB3", "FT232R USB UART", "FTDI", "A12345", 0x0403,
-                                                         0x6001},
-                                                        {"/dev/ttyS0", "", "", "", std::nullopt, std::nullopt}}}) {}
+        : MainWindowFixture(
+              TestDevices{.serialPorts = {{"/dev/ttyUSB3", "FT232R USB UART", "FTDI", "A12345", 0x0403, 0x6001},
+                                          {"/dev/ttyS0", "", "", "", std::nullopt, std::nullopt}}}) {}
 
     PortComboBox &chooser() const { return static_cast<PortComboBox &>(*main->ComboBoxCOM()); }
     void restart() { build(TestDevices{}); }

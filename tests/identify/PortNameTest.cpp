@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NamingCase{"ttyUSB0", -1, "COMU", "/dev/ttyUSB0"},                 // a bare device name
                       NamingCase{"pts/7", -1, "COM/", "/dev/pts/7"},                     //
                       NamingCase{"/tmp/port-ü", -1, "COMp", "/tmp/port-ü"},              // UTF-8 as it is
-                      NamingCase{"/tmp/端口", -1, "COMp", "/tmp/端口"},                   //
-                      NamingCase{"Ком端口", -1, "COM端", "/dev/Ком端口"},                 //
-                      NamingCase{"ЖЖЖЖ", -1, "COMЖ", "/dev/ЖЖЖЖ"}));                    // characters, not bytes
+                      NamingCase{"/tmp/端口", -1, "COMp", "/tmp/端口"},                  //
+                      NamingCase{"Ком端口", -1, "COM端", "/dev/Ком端口"},                //
+                      NamingCase{"ЖЖЖЖ", -1, "COMЖ", "/dev/ЖЖЖЖ"}));                     // characters, not bytes
 
 #ifdef _WIN32
 TEST(WindowsPortPath, IsTheComNameItselfWhenItNumbersAPort) {

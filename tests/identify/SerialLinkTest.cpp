@@ -75,8 +75,8 @@ void scriptWord(FakeSerialDevice &device, std::uint8_t address, std::uint8_t hig
     scriptQuiet(device);
     const unsigned lowByte = 2u * address;
     for (const auto &[byteAddress, data] : {std::pair{lowByte + 1, high}, std::pair{lowByte, low}}) {
-        device.script({3, static_cast<std::uint8_t>(byteAddress / 256), static_cast<std::uint8_t>(byteAddress % 256),
-                       data});
+        device.script(
+            {3, static_cast<std::uint8_t>(byteAddress / 256), static_cast<std::uint8_t>(byteAddress % 256), data});
         scriptQuiet(device);
     }
 }
@@ -122,7 +122,7 @@ TEST_F(SerialLinkTest, ProbeReadsAwayWhatWasOnTheLineAndStopsAtTheFirstAnswer) {
     // Bytes of an earlier session, with a short gap among them, then the quiet line.
     device.script({0x12, std::nullopt, 0x34, std::nullopt, std::nullopt, 0x55, 0x66});
     EXPECT_EQ(link.ProbePort(), 1u);
-    const std::vector<std::string> expected{"open " + com1, "r 12", "r -", "r 34", "r -",
+    const std::vector<std::string> expected{"open " + com1, "r 12", "r -",  "r 34", "r -",
                                             "r -",          "w 37", "r 55", "close"};
     EXPECT_EQ(device.trace, expected);
 }
@@ -169,8 +169,16 @@ TEST_F(SerialLinkTest, ChooserIsReadAtEveryOpen) {
 // The host's side of one byte-read transaction answered in step.
 std::vector<std::string> transactionTrace(const std::string &addressHigh, const std::string &addressLow,
                                           const std::string &data) {
-    return {"w 03",           "r 03",     "w " + addressHigh, "r " + addressHigh, "w " + addressLow,
-            "r " + addressLow, "r " + data, "w " + data,        "r -",              "r -"};
+    return {"w 03",
+            "r 03",
+            "w " + addressHigh,
+            "r " + addressHigh,
+            "w " + addressLow,
+            "r " + addressLow,
+            "r " + data,
+            "w " + data,
+            "r -",
+            "r -"};
 }
 
 TEST_F(SerialLinkTest, WordReadSendsTransactionsHighByteFirstAndEchoesData) {

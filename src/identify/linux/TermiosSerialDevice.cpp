@@ -11,9 +11,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -98,8 +98,8 @@ std::optional<PortRefusal> refusalOfOpen(int error, const std::string &path) {
 
 std::string lockHolderText(const UucpLockFile::Holder &holder) {
     if (holder.pid)
-        return "in use by another program (process " + std::to_string(*holder.pid) + ", lock file " +
-               holder.lockPath + ")";
+        return "in use by another program (process " + std::to_string(*holder.pid) + ", lock file " + holder.lockPath +
+               ")";
     return "in use by another program (lock file " + holder.lockPath + ")";
 }
 

@@ -110,7 +110,8 @@ Creation createLock(const std::string &directory, const std::string &path) {
         return Creation::Impossible;
     std::array<char, 16> text{};
     const int length = std::snprintf(text.data(), text.size(), "%10d\n", static_cast<int>(::getpid()));
-    const bool written = ::fchmod(fd, 0644) == 0 && ::write(fd, text.data(), static_cast<std::size_t>(length)) == length;
+    const bool written =
+        ::fchmod(fd, 0644) == 0 && ::write(fd, text.data(), static_cast<std::size_t>(length)) == length;
     ::close(fd);
     Creation result = Creation::Impossible;
     if (written) {
