@@ -16,13 +16,14 @@ model, firmware version and firmware digital identifier.
 .
 Includes zlv-instrument-sim, an instrument on a pseudo-terminal, and
 zlv-report-send, which sends one network report, for trying a set-up
-without hardware, and udev rules giving the logged-in user access to the
-instruments.")
+without hardware, and a udev rule giving the logged-in user access to the
+family's FTDI serial converters.")
 
-# Run-time dependencies come from dpkg-shlibdeps; the two below are loaded at run time, not linked:
-# the SVG plugins draw the window icon, and the window is laid out for Liberation Sans.
+# Run-time dependencies come from dpkg-shlibdeps; the ones below are loaded at run time, not linked:
+# the SVG plugins draw the window icon, the window is laid out for Liberation Sans, and Qt's own
+# texts (its dialogs' buttons, the edit fields' menus) are Russian only with Qt's translations.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2, qt6-translations-l10n")
 
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/debian/postinst ${CMAKE_CURRENT_SOURCE_DIR}/debian/postrm)

@@ -3,8 +3,8 @@
 #include "hotkeys/NullGlobalHotkeys.h"
 #include "hotkeys/x11/X11GlobalHotkeys.h"
 #include "identify/linux/HidapiBus.h"
+#include "identify/linux/TermiosSerialDevice.h"
 #include "identify/linux/UdevFtdiDeviceList.h"
-#include "identify/qt/QtSerialDevice.h"
 #include "identify/qt/QtSerialPortList.h"
 #include "termination/posix/TerminationSignals.h"
 
@@ -13,7 +13,7 @@
 namespace zlv::platform {
 
 DeviceServices deviceServices() {
-    return {[] { return std::make_unique<QtSerialDevice>(); }, std::make_unique<UdevFtdiDeviceList>(),
+    return {[] { return std::make_unique<TermiosSerialDevice>(); }, std::make_unique<UdevFtdiDeviceList>(),
             std::make_unique<HidapiBus>(), std::make_unique<QtSerialPortList>()};
 }
 

@@ -21,6 +21,7 @@ const QString kPort = QStringLiteral("port");
 const QString kTcpPort = QStringLiteral("tcp-port");
 const QString kCount = QStringLiteral("count");
 const QString kTimeout = QStringLiteral("timeout");
+const QString kIdleTimeout = QStringLiteral("idle-timeout");
 
 // QTimer counts in int milliseconds.
 constexpr double kLongestTimeoutSeconds = std::numeric_limits<int>::max() / 1000.0;
@@ -42,6 +43,17 @@ std::optional<qint64> plainNumber(const QString &text, qint64 low, qint64 high) 
     return value;
 }
 
+// A number of seconds above 0 (fractions allowed), as milliseconds; no value when not given.
+std::optional<std::chrono::milliseconds> seconds(const QCommandLineParser &parser, const QString &option) {
+    if (!parser.isSet(option))
+        return std::nullopt;
+    bool ok = false;
+    const double value = parser.value(option).toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value <= 0 || value > kLongestTimeoutSeconds)
+        refuse(QStringLiteral("--%1 '%2' is not a number of seconds above 0").arg(option, parser.value(option)));
+    return std::chrono::milliseconds(std::max<qint64>(1, std::llround(value * 1000)));
+}
+
 } // namespace
 
 CommandLineRequest parseCommandLine(const QStringList &arguments) {
@@ -55,7 +67,8 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
                        {kPort, {}, QStringLiteral("TEXT")},
                        {kTcpPort, {}, QStringLiteral("N")},
                        {kCount, {}, QStringLiteral("N")},
-                       {kTimeout, {}, QStringLiteral("SECONDS")}});
+                       {kTimeout, {}, QStringLiteral("SECONDS")},
+                       {kIdleTimeout, {}, QStringLiteral("SECONDS")}});
     if (!parser.parse(QStringList{QStringLiteral("zlv-analyser")} + arguments)) {
         QString problem = parser.errorText();
         if (problem.endsWith(u'.'))
@@ -99,6 +112,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     onlyWith(kTcpPort, CommandLineRequest::Mode::Listen, kListen);
     onlyWith(kCount, CommandLineRequest::Mode::Listen, kListen);
     onlyWith(kTimeout, CommandLineRequest::Mode::Listen, kListen);
+    onlyWith(kIdleTimeout, CommandLineRequest::Mode::Listen, kListen);
 
     request.json = parser.isSet(kJson);
     if (parser.isSet(kPort))
@@ -115,13 +129,8 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
             refuse(QStringLiteral("--count '%1' is not a whole number from 1").arg(parser.value(kCount)));
         request.count = static_cast<int>(*count);
     }
-    if (parser.isSet(kTimeout)) {
-        bool ok = false;
-        const double seconds = parser.value(kTimeout).toDouble(&ok);
-        if (!ok || !std::isfinite(seconds) || seconds <= 0 || seconds > kLongestTimeoutSeconds)
-            refuse(QStringLiteral("--timeout '%1' is not a number of seconds above 0").arg(parser.value(kTimeout)));
-        request.timeout = std::chrono::milliseconds(std::max<qint64>(1, std::llround(seconds * 1000)));
-    }
+    request.timeout = seconds(parser, kTimeout);
+    request.idleTimeout = seconds(parser, kIdleTimeout);
     return request;
 }
 
@@ -129,7 +138,8 @@ QString commandLineHelp() {
     return QStringLiteral(
         "usage: zlv-analyser                 (no option: the window)\n"
         "       zlv-analyser --identify [--port TEXT] [--json]\n"
-        "       zlv-analyser --listen [--tcp-port N] [--count N] [--timeout SECONDS] [--json]\n"
+        "       zlv-analyser --listen [--tcp-port N] [--count N] [--timeout SECONDS]\n"
+        "                             [--idle-timeout SECONDS] [--json]\n"
         "       zlv-analyser --list-ports [--json]\n"
         "       zlv-analyser --help | --version\n"
         "\n"
@@ -146,6 +156,8 @@ QString commandLineHelp() {
         "                     system chooses and \"listening on port N\" is printed on stderr\n"
         "  --count N          stop after N shown reports\n"
         "  --timeout SECONDS  stop after SECONDS (SIGINT and SIGTERM also stop it cleanly)\n"
+        "  --idle-timeout SECONDS\n"
+        "                     stop when no report has come for SECONDS\n"
         "  --list-ports       print the serial ports present on this system\n"
         "  --json             print JSON: one object per line (an array for --list-ports)\n"
         "  --help             print this help\n"

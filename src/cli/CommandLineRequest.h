@@ -18,6 +18,8 @@ struct CommandLineRequest {
     quint16 tcpPort = 8888;
     std::optional<int> count;
     std::optional<std::chrono::milliseconds> timeout;
+    // Ends --listen once no report has come for this long.
+    std::optional<std::chrono::milliseconds> idleTimeout;
 };
 
 // A command line that cannot be run; the message names the problem in one line.

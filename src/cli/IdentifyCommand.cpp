@@ -44,6 +44,7 @@ QJsonObject json(const IdentificationOutcome &outcome) {
         {QStringLiteral("version"), cell(outcome.identity.version)},
         {QStringLiteral("identifier"), cell(outcome.identity.identifier)},
         {QStringLiteral("source"), OutcomeWording::sourceKey(outcome.source)},
+        {QStringLiteral("number"), outcome.number ? QJsonValue(utf8(*outcome.number)) : QJsonValue()},
         {QStringLiteral("port"), port && port->path ? QJsonValue(utf8(*port->path)) : QJsonValue()},
         {QStringLiteral("port_refusal"), refused ? QJsonValue(utf8(port->refusal->reason)) : QJsonValue()},
         {QStringLiteral("ftdi"), ftdi},
@@ -66,8 +67,7 @@ void printText(const IdentificationOutcome &outcome) {
 } // namespace
 
 int runIdentify(const CommandLineRequest &request, DeviceServices devices) {
-    // The naming takes the chooser's single-byte text, as the window gives it.
-    const PortChoice choice = portChoiceForText(toSingleByte(request.port));
+    const PortChoice choice = portChoiceForText(systemText(request.port));
     try {
         Identification::checkPortChoice(choice);
     } catch (const PortNameError &error) {
@@ -83,11 +83,13 @@ int runIdentify(const CommandLineRequest &request, DeviceServices devices) {
     else
         printText(outcome);
 
-    const bool refused = outcome.port && outcome.port->refusal;
-    if (refused)
+    const bool failed = outcome.port && outcome.port->refusal;
+    if (failed)
         printError(OutcomeWording::refusal(*outcome.port->path, *outcome.port->refusal));
     if (outcome.source != IdentificationSource::None)
         return kExitFound;
+    // A port that is not there is nothing found; one the system keeps closed is a refusal.
+    const bool refused = failed && outcome.port->refusal->kind != PortRefusal::Kind::Missing;
     return refused ? kExitRefused : kExitNothing;
 }
 

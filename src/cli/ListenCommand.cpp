@@ -29,9 +29,13 @@ int runListen(const CommandLineRequest &request, const WatchTermination &watchTe
         done = true;
         QCoreApplication::quit();
     };
+    QTimer idle;
+    idle.setSingleShot(true);
     const auto print = [&](const ProcessedReport &report) {
         if (done)
             return;
+        if (request.idleTimeout)
+            idle.start();
         if (request.json)
             printLine(
                 QString::fromUtf8(QJsonDocument(reportRecordJson(report, isoNow())).toJson(QJsonDocument::Compact)));
@@ -77,6 +81,11 @@ int runListen(const CommandLineRequest &request, const WatchTermination &watchTe
     const auto termination = watchTermination(finish);
     if (request.timeout)
         QTimer::singleShot(*request.timeout, finish);
+    if (request.idleTimeout) {
+        idle.setInterval(*request.idleTimeout);
+        QObject::connect(&idle, &QTimer::timeout, finish);
+        idle.start();
+    }
 
     QCoreApplication::exec();
     if (failed)

@@ -14,11 +14,21 @@
 #include "ui_FormMain.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QTime>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zlv {
 
@@ -26,6 +36,7 @@ namespace {
 
 constexpr int kLabelColumnWidth = 160;
 constexpr int kValueColumnWidth = 214;
+constexpr QSize kWindowSize{387, 92};
 
 // The window's errors are its own texts, in Russian, raised through the handler guard.
 [[noreturn]] void raiseWindowError(const QString &message) {
@@ -36,12 +47,42 @@ QString quoted(const QString &text) {
     return QStringLiteral("«") + text + QStringLiteral("»");
 }
 
-QStringList systemPortPaths(Identification &identification) {
-    QStringList paths;
-    for (const SerialPortInfo &port : identification.serialPorts())
-        paths << utf8(port.systemPath);
-    return paths;
+QString timeNow() {
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 }
+
+QList<SystemPort> systemPorts(Identification &identification) {
+    QList<SystemPort> ports;
+    for (const SerialPortInfo &port : identification.serialPorts()) {
+        QStringList details;
+        for (const std::string &text : {port.description, port.manufacturer})
+            if (!text.empty())
+                details << utf8(text);
+        if (port.vendorId && port.productId)
+            details << hex4(*port.vendorId) + u':' + hex4(*port.productId);
+        if (!port.serialNumber.empty())
+            details << utf8(port.serialNumber);
+        ports.append({utf8(port.systemPath), details.join(QStringLiteral(", "))});
+    }
+    return ports;
+}
+
+// The grid's three rows as text, one "label<TAB>value" line each, as the command line prints them.
+QString gridText(const QTableWidget &grid) {
+    QStringList rows;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        const QString value = grid.item(row, 1)->text();
+        rows << grid.item(row, 0)->text() + u'\t' + (value == QStringLiteral(" ") ? QString() : value);
+    }
+    return rows.join(u'\n') + u'\n';
+}
+
+QSettings settings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zlv-analyser"),
+                     QStringLiteral("zlv-analyser"));
+}
+
+const QString kLastPortKey = QStringLiteral("port/last");
 
 } // namespace
 
@@ -57,16 +98,31 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(387, 92);
+    setFixedSize(kWindowSize);
     setWindowOpacity(1.0);
     applyWindowLook(*this);
     setupGrid();
-    ui_->ComboBoxCOM->setSystemPorts([this] { return systemPortPaths(identification_); });
-    ui_->ComboBoxCOM->setCurrentIndex(-1);
-    ui_->ComboBoxCOM->setEditText(QStringLiteral("COM1"));
-    // On Linux Qt names an editable drop-down by its text; the focused edit inside carries the label.
+    ui_->ComboBoxCOM->setSystemPorts([this] { return systemPorts(identification_); });
+    restorePort();
+    // On Linux Qt names an editable drop-down by its text and takes its label from a label whose
+    // buddy it is; that label is not shown, as the window has no room for it.
     ui_->ComboBoxCOM->setAccessibleName(QStringLiteral("Порт"));
     ui_->ComboBoxCOM->lineEdit()->setAccessibleName(QStringLiteral("Порт"));
+    auto *portLabel = new QLabel(QStringLiteral("Порт"), this);
+    portLabel->setBuddy(ui_->ComboBoxCOM);
+    portLabel->hide();
+
+    auto *copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    connect(copy, &QShortcut::activated, this, [this] { guarded([this] { copyGrid(); }); });
+    ui_->StringGridInfo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->StringGridInfo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction *copyRows = menu->addAction(tr("Copy"));
+        copyRows->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+        connect(copyRows, &QAction::triggered, this, [this] { guarded([this] { copyGrid(); }); });
+        menu->popup(ui_->StringGridInfo->viewport()->mapToGlobal(at));
+    });
 
     connect(ui_->ButtonInit, &QPushButton::clicked, this, [this] { guarded([this] { ButtonInitClick(); }); });
     connect(ui_->ButtonSend, &QPushButton::clicked, this, [this] { guarded([this] { ButtonSendClick(); }); });
@@ -165,6 +221,30 @@ void TFMain::writeIdentity(const IdentityTriple &identity) {
     grid.item(0, 1)->setText(QString::fromStdString(identity.model));
     grid.item(1, 1)->setText(QString::fromStdString(identity.version));
     grid.item(2, 1)->setText(QString::fromStdString(identity.identifier));
+    fitValueColumn();
+}
+
+// Every value whole: the value column, and the window with it, grows by as much as the longest
+// value needs, and goes back to the drawn size when the values fit it. Only a text wider than the
+// screen (a converter's serial number can be any length) is cut, at the screen's edge.
+void TFMain::fitValueColumn() {
+    QTableWidget &grid = *ui_->StringGridInfo;
+    const QFontMetricsF metrics(grid.font(), grid.viewport());
+    qreal widest = 0;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(grid.item(row, 1)->text()));
+    // The text starts kInset from the cell's edge; as much again keeps it off the grid line.
+    int needed = std::max(kValueColumnWidth, static_cast<int>(std::ceil(widest)) + 2 * GridCellDelegate::kInset + 1);
+    if (const QScreen *shown = screen())
+        needed = std::min(needed, std::max(kValueColumnWidth, shown->availableGeometry().width() -
+                                                                  (kWindowSize.width() - kValueColumnWidth)));
+    const int grow = needed - grid.columnWidth(1);
+    if (grow == 0)
+        return;
+    grid.setColumnWidth(1, needed);
+    grid.resize(grid.width() + grow, grid.height());
+    ui_->ButtonInit->resize(ui_->ButtonInit->width() + grow, ui_->ButtonInit->height());
+    setFixedSize(width() + grow, height());
 }
 
 PortChoice TFMain::portChoice() const {
@@ -172,7 +252,23 @@ PortChoice TFMain::portChoice() const {
     const QComboBox &combo = *ui_->ComboBoxCOM;
     const int index = combo.currentIndex();
     const bool chosen = index >= 0 && combo.itemText(index) == combo.currentText();
-    return {trimmedPortText(toSingleByte(combo.currentText())), chosen ? index : -1};
+    // A path is opened as the system names it, whatever its characters.
+    return {trimmedPortText(systemText(combo.currentText())), chosen ? index : -1};
+}
+
+void TFMain::copyGrid() {
+    QGuiApplication::clipboard()->setText(gridText(*ui_->StringGridInfo));
+}
+
+// The port of the last run, chosen again (an item as that item: typed "COM12" would name COM1);
+// the first time "COM1" with nothing chosen.
+void TFMain::restorePort() {
+    PortComboBox &chooser = *ui_->ComboBoxCOM;
+    const QString text = settings().value(kLastPortKey).toString();
+    const int item = text.isEmpty() ? -1 : chooser.findText(text, Qt::MatchExactly);
+    chooser.setCurrentIndex(item);
+    if (item < 0)
+        chooser.setEditText(text.isEmpty() ? QStringLiteral("COM1") : text);
 }
 
 void TFMain::ButtonInitClick() {
@@ -184,6 +280,8 @@ void TFMain::ButtonInitClick() {
     } catch (const PortNameError &) {
         raiseWindowError(tr("Port name %1 is too short").arg(quoted(ui_->ComboBoxCOM->currentText().trimmed())));
     }
+    settings().setValue(kLastPortKey, ui_->ComboBoxCOM->currentText().trimmed());
+    ui_->ComboBoxCOM->clearFailure();
     // Disabled until the outcome is written: presses meanwhile are neither queued nor run later.
     ui_->ButtonInit->setEnabled(false);
     worker_.start(
@@ -199,11 +297,14 @@ void TFMain::ButtonInitClick() {
 }
 
 void TFMain::identificationFinished(const IdentificationOutcome &outcome) {
-    if (outcome.port && outcome.port->refusal)
-        FTest.appendLine(OutcomeWording::refusal(*outcome.port->path, *outcome.port->refusal));
+    if (outcome.port && outcome.port->refusal) {
+        const QString reason = OutcomeWording::refusal(*outcome.port->path, *outcome.port->refusal);
+        FTest.appendLine(timeNow() + u' ' + reason);
+        // Seen without the log window; cleared by the next run or an edit.
+        ui_->ComboBoxCOM->markFailure(reason);
+    }
     writeIdentity(outcome.identity);
-    FTest.appendLine(
-        OutcomeWording::identificationLine(outcome, QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))));
+    FTest.appendLine(OutcomeWording::identificationLine(outcome, timeNow()));
 }
 
 void TFMain::startListener(bool restart) {

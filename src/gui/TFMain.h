@@ -42,7 +42,8 @@ public:
     TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent = nullptr);
     ~TFMain() override;
 
-    // Column 1 of the grid, rows 0 to 2, always all three in row order.
+    // Column 1 of the grid, rows 0 to 2, always all three in row order; the column as wide as the
+    // values need.
     void writeIdentity(const IdentityTriple &identity);
 
     MessageLog &log() { return log_; }
@@ -75,6 +76,9 @@ private:
     void identificationFinished(const IdentificationOutcome &outcome);
     void startListener(bool restart);
     void setupGrid();
+    void copyGrid();
+    void restorePort();
+    void fitValueColumn();
     void clearGridSelection();
     template <class Handler> void guarded(Handler &&handler) { runGuarded(services_.reportError, handler); }
 

@@ -4,6 +4,15 @@
 #include "gui/WindowLook.h"
 #include "ui_FormTest.h"
 
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QScreen>
+
+#include <algorithm>
+
 namespace zlv {
 
 namespace {
@@ -25,12 +34,48 @@ QString displayText(std::string_view line) {
 
 TFTest::TFTest(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFTest>()) {
     ui_->setupUi(this);
+    memoMargin_ = size() - ui_->Memo2->size();
     applyWindowLook(*this);
     setAttribute(Qt::WA_QuitOnClose, false);
     ui_->Memo2->setMaximumBlockCount(kKeptLines);
     batchTimer_.setSingleShot(true);
     batchTimer_.setInterval(kBatchMs);
     connect(&batchTimer_, &QTimer::timeout, this, &TFTest::flushBatch);
+    ui_->Memo2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui_->Memo2, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu *menu = createLogMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(ui_->Memo2->viewport()->mapToGlobal(at));
+    });
+}
+
+QMenu *TFTest::createLogMenu() {
+    QMenu *menu = ui_->Memo2->createStandardContextMenu();
+    menu->addSeparator();
+    connect(menu->addAction(tr("Save As…")), &QAction::triggered, this, &TFTest::saveLogAs);
+    return menu;
+}
+
+bool TFTest::saveLog(const QString &path) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(ui_->Memo2->toPlainText().toUtf8());
+    file.write("\n");
+    return file.commit();
+}
+
+void TFTest::saveLogAs() {
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save the log"), QStringLiteral("zlv-analyser-log.txt"),
+                                                      tr("Text files (*.txt);;All files (*)"));
+    if (!path.isEmpty() && !saveLog(path))
+        QMessageBox::warning(this, windowTitle(), tr("The log could not be saved to %1.").arg(path));
+}
+
+// The text field fills the window, which a screen smaller than its drawn size makes smaller.
+void TFTest::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    ui_->Memo2->resize(event->size() - memoMargin_);
 }
 
 TFTest::~TFTest() = default;
@@ -38,13 +83,26 @@ TFTest::~TFTest() = default;
 void TFTest::showOnce(const QWidget &anchor) {
     if (isVisible())
         return;
-    if (!placed_) {
-        QRect placed(QPoint(), frameGeometry().size());
-        placed.moveCenter(anchor.frameGeometry().center());
-        move(placed.topLeft());
-        placed_ = true;
-    }
     show();
+    if (placed_)
+        return;
+    placed_ = true;
+    // Placed once shown, when its frame is known: at a large scale the drawn size can be taller
+    // than the screen, and centred on the main window it could reach past the screen's edge.
+    const QScreen *shown = anchor.screen();
+    const QRect room = shown ? shown->availableGeometry() : QRect();
+    const QSize frame = frameGeometry().size() - size();
+    if (room.isValid())
+        resize(size().boundedTo(room.size() - frame));
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(anchor.frameGeometry().center());
+    if (room.isValid()) {
+        placed.moveRight(std::min(placed.right(), room.right()));
+        placed.moveBottom(std::min(placed.bottom(), room.bottom()));
+        placed.moveLeft(std::max(placed.left(), room.left()));
+        placed.moveTop(std::max(placed.top(), room.top()));
+    }
+    move(placed.topLeft());
 }
 
 void TFTest::mirrorLine(std::string_view line) {

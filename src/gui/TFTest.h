@@ -12,6 +12,7 @@
 namespace Ui {
 class TFTest;
 }
+class QMenu;
 class QPlainTextEdit;
 
 namespace zlv {
@@ -45,12 +46,22 @@ public:
 
     QPlainTextEdit *Memo2() const;
 
+    // The log's text as it is shown, saved as UTF-8; false when the file cannot be written.
+    bool saveLog(const QString &path) const;
+    // The text field's own menu with "Save As…", which asks for a file and saves the log there.
+    QMenu *createLogMenu();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void saveLogAs();
     void queueForDisplay(QString line);
     void flushBatch();
 
     std::unique_ptr<Ui::TFTest> ui_;
     bool placed_ = false;
+    QSize memoMargin_;
     QStringList batch_;
     qsizetype batchChars_ = 0;
     qsizetype batchDropped_ = 0;

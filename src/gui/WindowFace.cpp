@@ -14,9 +14,9 @@ int runWindow(int argc, char **argv, const WindowPlatform &platform) {
     QApplication app(argc, argv);
     // The application title; a display name would be appended to every window caption.
     QApplication::setApplicationName(kApplicationTitle);
-    // The Wayland app id, by which the desktop matches the window to zlv-analyser.desktop; X11 goes by
-    // WM_CLASS, whose first part is the executable name, as StartupWMClass there says.
-    QGuiApplication::setDesktopFileName(QStringLiteral("zlv-analyser"));
+    // The Wayland app id, by which the desktop matches the window to its desktop entry (named after the
+    // AppStream ID); X11 goes by WM_CLASS, whose first part is the executable name, as StartupWMClass says.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zlv_analyser"));
     installRussianTranslations();
     runGuarded(showErrorBox, [&] {
         TFTest logWindow;

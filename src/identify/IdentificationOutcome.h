@@ -19,6 +19,8 @@ enum class IdentificationSource { None, Ftdi, Serial, Hid };
 struct IdentificationOutcome {
     IdentityTriple identity;
     IdentificationSource source = IdentificationSource::None;
+    // What completes a first-family model "ЗЛВ-РДН/...": the number read or the serial number.
+    std::optional<std::string> number;
     // Every FTDI device listed, in list order; the matching one's serial number when FTDI decided.
     std::vector<FtdiDeviceInfo> ftdiDevices;
     std::string ftdiSerial;

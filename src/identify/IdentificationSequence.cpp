@@ -35,6 +35,7 @@ IdentificationOutcome IdentificationSequence::run() {
     if (converter.found) {
         outcome.source = IdentificationSource::Ftdi;
         outcome.ftdiSerial = converter.serial;
+        outcome.number = converter.serial;
         outcome.identity = firstFamily(converter.serial);
         return outcome;
     }
@@ -45,7 +46,8 @@ IdentificationOutcome IdentificationSequence::run() {
     outcome.port = port_.lastAttempt();
     if (word) {
         outcome.source = IdentificationSource::Serial;
-        outcome.identity = firstFamily(std::to_string(*word));
+        outcome.number = std::to_string(*word);
+        outcome.identity = firstFamily(*outcome.number);
         return outcome;
     }
 
@@ -53,9 +55,12 @@ IdentificationOutcome IdentificationSequence::run() {
         outcome.source = IdentificationSource::Hid;
         outcome.hid = hid_.lastFound();
         const std::uint16_t code = hid_.HidModelCode();
-        outcome.identity = isSecondFamilyCode(code)
-                               ? IdentityTriple{secondFamilyModel, secondFamilyVersion, nothingToShow}
-                               : firstFamily(std::to_string(code));
+        if (isSecondFamilyCode(code)) {
+            outcome.identity = {secondFamilyModel, secondFamilyVersion, nothingToShow};
+        } else {
+            outcome.number = std::to_string(code);
+            outcome.identity = firstFamily(*outcome.number);
+        }
         return outcome;
     }
     outcome.identity = {nothingToShow, nothingToShow, nothingToShow};

@@ -1,6 +1,6 @@
 #include "identify/PortName.h"
 
-#include "common/Cp1251.h"
+#include "common/VisiblePath.h"
 
 #include <charconv>
 
@@ -10,6 +10,7 @@ namespace {
 
 // Any absolute path is a device path: /dev/ttyUSB0, a symlink such as socat makes, /dev/serial/by-id/...
 constexpr std::string_view kDevicePrefix = "/";
+constexpr std::string_view kDeviceDirectory = "/dev/";
 constexpr std::string_view kComPrefix = "COM";
 constexpr std::string_view kLongComPrefix = "\\\\.\\COM";
 constexpr int kLastShortNameIndex = 8;
@@ -23,17 +24,37 @@ std::optional<int> comNumber(std::string_view name) {
     return number;
 }
 
+// Where the character with this number starts (UTF-8); the size when there are fewer.
+std::size_t characterStart(std::string_view text, std::size_t number) {
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < text.size(); ++at)
+        if ((static_cast<unsigned char>(text[at]) & 0xC0u) != 0x80u && seen++ == number)
+            return at;
+    return text.size();
+}
+
+#ifndef _WIN32
+bool startsWithComPrefix(std::string_view text) {
+    if (text.size() < kComPrefix.size())
+        return false;
+    for (std::size_t i = 0; i < kComPrefix.size(); ++i)
+        if ((text[i] & ~0x20) != kComPrefix[i])
+            return false;
+    return true;
+}
+#endif
+
 } // namespace
 
 PortNameError::PortNameError(std::string_view chooserText)
-    : std::runtime_error("Port name '" + cp1251ToVisibleUtf8(chooserText) + "' is too short") {}
+    : std::runtime_error("Port name '" + visiblePath(chooserText) + "' is too short") {}
 
 std::string comPortName(std::string_view chooserText, int index) {
-    if (chooserText.size() < 4)
+    const std::size_t fourth = characterStart(chooserText, 3);
+    if (fourth == chooserText.size())
         throw PortNameError(chooserText);
-    const char fourth = chooserText[3];
     if (index <= kLastShortNameIndex)
-        return std::string(kComPrefix) + fourth;
+        return std::string(kComPrefix) += chooserText.substr(fourth, characterStart(chooserText, 4) - fourth);
     // Widened first: index + 1 must not overflow for any index a caller may pass.
     return std::string(kLongComPrefix) + std::to_string(static_cast<long long>(index) + 1);
 }
@@ -47,7 +68,13 @@ std::optional<std::string> systemPortPath(std::string_view chooserText, int inde
     return name;
 #else
     if (chooserText.starts_with(kDevicePrefix))
-        return cp1251ToUtf8(chooserText);
+        return std::string(chooserText);
+    if (!startsWithComPrefix(chooserText)) {
+        // The same length rule as for a COM name, so that a slip of the keyboard is not a device name.
+        if (characterStart(chooserText, 3) == chooserText.size())
+            throw PortNameError(chooserText);
+        return std::string(kDeviceDirectory) += chooserText;
+    }
     const auto number = comNumber(comPortName(chooserText, index));
     if (!number)
         return std::nullopt;

@@ -9,7 +9,7 @@
 namespace zlv {
 
 // The port that the latest operation tried: its system path (none when the chooser's text names
-// no port) and, when the port is there but could not be opened, why.
+// no port) and, when it could not be opened, why (a port that is not there included).
 struct PortAttempt {
     std::optional<std::string> path;
     std::optional<PortRefusal> refusal;

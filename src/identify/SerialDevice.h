@@ -3,20 +3,34 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zlv {
 
-// Why the system would not open a port that is there: the user may not open it, or another
-// program holds it, or it is no serial line at all. `reason` is the system's own text.
+// Why a port could not be opened: the user may not open it, another program holds it, it is no
+// serial line at all, or (`Missing`, told by the serial link, never by a back end) it is not there.
+// `reason` is the system's own text.
 struct PortRefusal {
-    enum class Kind { Permission, InUse, Other };
+    enum class Kind { Permission, InUse, Other, Missing };
     Kind kind = Kind::Other;
     std::string reason;
     // The group that owns the device node, for a permission refusal; empty when unknown.
     std::string ownerGroup;
+    // For a permission refusal: the device is one of the family's FTDI converters, which the
+    // analyser's package opens to the user at the seat.
+    bool familyConverter = false;
+    // For a port in use: the process that holds it, when known.
+    std::optional<int> holderPid;
 
     bool operator==(const PortRefusal &) const = default;
 };
+
+inline PortRefusal portRefusal(PortRefusal::Kind kind, std::string reason) {
+    PortRefusal refusal;
+    refusal.kind = kind;
+    refusal.reason = std::move(reason);
+    return refusal;
+}
 
 // One serial port as the instrument link uses it: opened exclusively at 9600 baud 8N1, one byte at a time.
 class SerialDevice {

@@ -11,8 +11,18 @@ namespace {
 constexpr std::uint8_t kProbeByte = 55;
 constexpr std::uint8_t kReadCommand = 3;
 constexpr int kProbeAttempts = 11;
+constexpr int kProbeBytes = 2;
 // About one second of silence at 40 ms a read: the instrument is taken as gone.
 constexpr int kMaxEmptyReads = 25;
+// Two empty reads in a row: the line stayed quiet for about 80 byte times.
+constexpr int kQuietReads = 2;
+// A line that never falls quiet is no instrument; it is not read for ever.
+constexpr int kMaxDrainedBytes = 1024;
+// Outside a transaction any byte but the read command comes back as its single echo.
+constexpr std::uint8_t kFillerByte = kProbeByte;
+// From the middle of a transaction the instrument is back outside it after at most three bytes;
+// two single echoes in a row then show it.
+constexpr int kMaxFillerBytes = 6;
 
 // Closes the port however the operation ends.
 class OpenPortScope {
@@ -35,10 +45,17 @@ std::uint32_t SerialLink::ProbePort() {
     if (!OpenPort())
         return 0;
     const OpenPortScope scope(device_);
-    WriteByte(kProbeByte);
-    for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
-        if (TryReadByte())
-            return 1;
+    // Answers still on their way to a run that ended early must not answer this probe.
+    if (!drainInput())
+        return 0;
+    // An instrument left inside a transaction by such a run takes the first byte for the echo it
+    // waits for and stays silent; it answers the second.
+    for (int probe = 0; probe < kProbeBytes; ++probe) {
+        WriteByte(kProbeByte);
+        for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
+            if (TryReadByte())
+                return 1;
+        }
     }
     return 0;
 }
@@ -47,6 +64,8 @@ std::optional<std::uint16_t> SerialLink::ReadDeviceWord(std::uint8_t address) {
     if (!OpenPort())
         return std::nullopt;
     const OpenPortScope scope(device_);
+    if (!drainInput())
+        return std::nullopt;
     const unsigned lowAddress = 2u * address;
     const auto high = readMemoryByte(lowAddress + 1);
     if (!high)
@@ -65,6 +84,8 @@ bool SerialLink::OpenPort() {
     if (device_.open(*attempt_.path))
         return true;
     attempt_.refusal = device_.refusal();
+    if (!attempt_.refusal)
+        attempt_.refusal = portRefusal(PortRefusal::Kind::Missing, "no such port");
     return false;
 }
 
@@ -96,13 +117,66 @@ std::optional<std::uint8_t> SerialLink::ReceiveAndEcho() {
     return byte;
 }
 
-// One byte-read transaction: command, address high, address low (each answered by a reply that is not
-// examined), then the data byte, which the instrument expects echoed.
+// One transaction, and once more from a known state when it was out of step: a reply that is not
+// the echo of what was sent, a byte missing or one too many means that an earlier session's answers
+// were still arriving or that the instrument was inside another transaction.
 std::optional<std::uint8_t> SerialLink::readMemoryByte(unsigned byteAddress) {
-    if (!SendAndReceive(kReadCommand) || !SendAndReceive(static_cast<std::uint8_t>(byteAddress / 256)) ||
-        !SendAndReceive(static_cast<std::uint8_t>(byteAddress % 256)))
+    if (const auto byte = transaction(byteAddress))
+        return byte;
+    if (!resynchronise())
         return std::nullopt;
-    return ReceiveAndEcho();
+    return transaction(byteAddress);
+}
+
+// Command, address high, address low, each echoed by the instrument, then the data byte, which the
+// instrument expects echoed; after that the line must stay quiet.
+std::optional<std::uint8_t> SerialLink::transaction(unsigned byteAddress) {
+    for (const std::uint8_t sent :
+         {kReadCommand, static_cast<std::uint8_t>(byteAddress / 256), static_cast<std::uint8_t>(byteAddress % 256)}) {
+        if (SendAndReceive(sent) != sent)
+            return std::nullopt;
+    }
+    const auto data = ReceiveAndEcho();
+    if (!data || drainInput() != 0)
+        return std::nullopt;
+    return data;
+}
+
+// How many bytes came before the line stayed quiet; no value when it never did.
+std::optional<int> SerialLink::drainInput() {
+    int drained = 0;
+    for (int quiet = 0; quiet < kQuietReads;) {
+        if (!TryReadByte()) {
+            ++quiet;
+            continue;
+        }
+        quiet = 0;
+        if (++drained > kMaxDrainedBytes)
+            return std::nullopt;
+    }
+    return drained;
+}
+
+// Filler bytes until two in a row come back as their single echo, which happens only outside a
+// transaction. An instrument that answers neither of two fillers in a row is gone.
+bool SerialLink::resynchronise() {
+    if (!drainInput())
+        return false;
+    int singleEchoes = 0;
+    int unanswered = 0;
+    for (int sent = 0; sent < kMaxFillerBytes; ++sent) {
+        const auto reply = SendAndReceive(kFillerByte);
+        const auto more = drainInput();
+        if (!more)
+            return false;
+        unanswered = reply ? 0 : unanswered + 1;
+        if (unanswered == 2)
+            return false;
+        singleEchoes = reply == kFillerByte && *more == 0 ? singleEchoes + 1 : 0;
+        if (singleEchoes == 2)
+            return true;
+    }
+    return false;
 }
 
 } // namespace zlv

@@ -8,7 +8,8 @@
 
 namespace zlv {
 
-// What the port chooser shows: its single-byte text and the selected item (-1 when none).
+// What the port chooser shows: its text (UTF-8, as the system names files) and the selected item
+// (-1 when none).
 struct PortChoice {
     std::string text;
     int index = -1;
@@ -20,11 +21,15 @@ class SerialLink : public PortProbe {
 public:
     SerialLink(SerialDevice &device, std::function<PortChoice()> chooser);
 
-    // 1 when any byte answers the probe byte within 11 reads of up to 40 ms, else 0 (also when the port
-    // cannot be opened). Throws PortNameError, before opening anything, for a chooser text under four characters.
+    // 1 when any byte answers the probe byte within 11 reads of up to 40 ms, the byte sent twice, else 0
+    // (also when the port cannot be opened). What an earlier session left on the line is read away
+    // first. Throws
+    // PortNameError, before opening anything, for a chooser text under four characters.
     std::uint32_t ProbePort() override;
-    // The word at `address` (high byte at byte address 2a + 1, low byte at 2a). No value when the port
-    // cannot be opened or the instrument falls silent. Throws PortNameError as ProbePort does.
+    // The word at `address` (high byte at byte address 2a + 1, low byte at 2a). Every reply must echo
+    // what was sent; a transaction out of step is tried once more from a known state. No value when
+    // the port cannot be opened, the instrument falls silent or stays out of step. Throws
+    // PortNameError as ProbePort does.
     std::optional<std::uint16_t> ReadDeviceWord(std::uint8_t address) override;
     PortAttempt lastAttempt() const override { return attempt_; }
 
@@ -36,6 +41,9 @@ private:
     std::optional<std::uint8_t> SendAndReceive(std::uint8_t value);
     std::optional<std::uint8_t> ReceiveAndEcho();
     std::optional<std::uint8_t> readMemoryByte(unsigned byteAddress);
+    std::optional<std::uint8_t> transaction(unsigned byteAddress);
+    std::optional<int> drainInput();
+    bool resynchronise();
 
     SerialDevice &device_;
     std::function<PortChoice()> chooser_;

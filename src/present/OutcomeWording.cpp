@@ -1,5 +1,6 @@
 #include "present/OutcomeWording.h"
 
+#include "common/VisiblePath.h"
 #include "present/TextHelpers.h"
 
 namespace zlv {
@@ -23,7 +24,7 @@ QString OutcomeWording::sourceSubject(const IdentificationOutcome &outcome) {
     case IdentificationSource::Ftdi:
         return utf8(outcome.ftdiSerial);
     case IdentificationSource::Serial:
-        return utf8(*outcome.port->path);
+        return utf8(visiblePath(*outcome.port->path));
     case IdentificationSource::Hid:
         return hex4(outcome.hid->vendorId) + u':' + hex4(outcome.hid->productId);
     case IdentificationSource::None:
@@ -52,19 +53,34 @@ QString OutcomeWording::identificationLine(const IdentificationOutcome &outcome,
 }
 
 QString OutcomeWording::refusal(const std::string &path, const PortRefusal &refusal) {
+    const QString port = utf8(visiblePath(path));
     switch (refusal.kind) {
+    case PortRefusal::Kind::Missing:
+        return tr("Port %1 was not found: the system has no such device.").arg(port);
     case PortRefusal::Kind::Permission:
-        return tr("Port %1: the system refuses to open it (%2). Opening it needs membership in the group %3 "
-                  "(usually dialout; log in again after joining it) or the udev rule that the analyser's "
-                  "package installs.")
-            .arg(utf8(path), utf8(refusal.reason),
-                 refusal.ownerGroup.empty() ? QStringLiteral("dialout") : utf8(refusal.ownerGroup));
+        // One remedy, the one that fits the device: the package's rule covers only the family's converters,
+        // and nobody joins root's group.
+        if (refusal.familyConverter)
+            return tr("Port %1: no permission to open it (%2). It is an instrument converter: the udev rule of the "
+                      "analyser's package opens it to the user at the computer; install the package.")
+                .arg(port, utf8(refusal.reason));
+        if (refusal.ownerGroup.empty() || refusal.ownerGroup == "root")
+            return tr("Port %1: no permission to open it (%2). The device belongs to root: only an administrator "
+                      "can give access to it.")
+                .arg(port, utf8(refusal.reason));
+        return tr("Port %1: no permission to open it (%2). The device belongs to the group %3: join it and log in "
+                  "again.")
+            .arg(port, utf8(refusal.reason), utf8(refusal.ownerGroup));
     case PortRefusal::Kind::InUse:
-        return tr("Port %1 is in use by another program; close it there and press again.").arg(utf8(path));
+        if (refusal.holderPid)
+            return tr("Port %1 is in use by another program (process %2); close it there and press again.")
+                .arg(port)
+                .arg(*refusal.holderPid);
+        return tr("Port %1 is in use by another program; close it there and press again.").arg(port);
     case PortRefusal::Kind::Other:
         break;
     }
-    return tr("Port %1 could not be opened: %2.").arg(utf8(path), utf8(refusal.reason));
+    return tr("Port %1 could not be opened: %2.").arg(port, utf8(refusal.reason));
 }
 
 } // namespace zlv

@@ -17,12 +17,14 @@ class OutcomeWording {
 public:
     // Which probe decided, as a script reads it: "ftdi", "serial", "hid" or "none".
     static QString sourceKey(IdentificationSource source);
-    // What the deciding probe decided on: the converter's serial number, the port's path, or the HID
+    // What the deciding probe decided on: the converter's serial number, the port's path (as quoted in
+    // messages), or the HID
     // device's "vvvv:pppp"; empty when nothing was found.
     static QString sourceSubject(const IdentificationOutcome &outcome);
     // The log window's line: the time, what decided and the model, or that nothing was found.
     static QString identificationLine(const IdentificationOutcome &outcome, const QString &time);
-    // Why the port could not be opened and what the user can do about it.
+    // Why the port could not be opened (or is not there) and what the user can do about it; the path
+    // quoted with control bytes visible and shortened when long.
     static QString refusal(const std::string &path, const PortRefusal &refusal);
 };
 

@@ -2,6 +2,8 @@
 
 #include "common/Cp1251.h"
 
+#include <QFile>
+
 namespace zlv {
 
 QString utf8(const std::string &text) {
@@ -14,6 +16,10 @@ QString hex4(std::uint16_t value) {
 
 std::string toSingleByte(const QString &text) {
     return encodeCp1251(text.toStdU32String());
+}
+
+std::string systemText(const QString &text) {
+    return QFile::encodeName(text).toStdString();
 }
 
 } // namespace zlv

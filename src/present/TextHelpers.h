@@ -13,7 +13,11 @@ QString utf8(const std::string &text);
 // Four lower-case hexadecimal digits, as USB vendor and product ids are written.
 QString hex4(std::uint16_t value);
 
-// The single-byte (Windows-1251) text that the core's naming and listener take from an input field.
+// The single-byte (Windows-1251) text that the core's listener takes from an input field.
 std::string toSingleByte(const QString &text);
+
+// A port text as the system names files (UTF-8 on Linux), for the core's port naming: a path is
+// opened as it is, whatever its characters.
+std::string systemText(const QString &text);
 
 } // namespace zlv

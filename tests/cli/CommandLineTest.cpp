@@ -18,16 +18,18 @@ TEST(CommandLineParsing, TakesEachModeWithItsOptions) {
     EXPECT_EQ(parseCommandLine({"--identify"}).port, "COM1");
 
     const CommandLineRequest listen =
-        parseCommandLine({"--listen", "--tcp-port=0", "--count", "2", "--timeout", "1.5"});
+        parseCommandLine({"--listen", "--tcp-port=0", "--count", "2", "--timeout", "1.5", "--idle-timeout", "0.25"});
     EXPECT_EQ(listen.mode, Mode::Listen);
     EXPECT_EQ(listen.tcpPort, 0);
     EXPECT_EQ(listen.count, 2);
     EXPECT_EQ(listen.timeout, 1500ms);
+    EXPECT_EQ(listen.idleTimeout, 250ms);
     EXPECT_FALSE(listen.json);
     const CommandLineRequest listenDefaults = parseCommandLine({"--listen"});
     EXPECT_EQ(listenDefaults.tcpPort, 8888);
     EXPECT_FALSE(listenDefaults.count);
     EXPECT_FALSE(listenDefaults.timeout);
+    EXPECT_FALSE(listenDefaults.idleTimeout);
 
     EXPECT_EQ(parseCommandLine({"--list-ports", "--json"}).mode, Mode::ListPorts);
     EXPECT_EQ(parseCommandLine({"--version"}).mode, Mode::Version);
@@ -55,6 +57,8 @@ TEST(CommandLineParsing, RefusesWithAMessageNamingTheProblem) {
         {{"--listen", "--timeout", "0"}, "--timeout '0'"},
         {{"--listen", "--timeout", "nan"}, "--timeout 'nan'"},
         {{"--listen", "--timeout", "1e300"}, "--timeout '1e300'"},
+        {{"--listen", "--idle-timeout", "-1"}, "--idle-timeout '-1'"},
+        {{"--identify", "--idle-timeout", "5"}, "--idle-timeout is for --listen only"},
         {{"--identify", "COM3"}, "'COM3'"},
     };
     for (const auto &c : cases) {

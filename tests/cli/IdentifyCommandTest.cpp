@@ -2,14 +2,17 @@
 #include "SimulatedInstrument.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <pty.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zlv::testing {
@@ -45,6 +48,7 @@ TEST(IdentifyCommand, JsonGivesTheOutcomeAndWhatTheProbesSaw) {
     EXPECT_EQ(outcome["version"].toString(), "V10.20");
     EXPECT_EQ(outcome["identifier"].toString(), kFirstFamilyIdentifier);
     EXPECT_EQ(outcome["source"].toString(), "serial");
+    EXPECT_EQ(outcome["number"].toString(), "65535");
     EXPECT_EQ(outcome["port"].toString(), instrument.path()) << "blanks around the text are dropped";
     EXPECT_TRUE(outcome["port_refusal"].isNull());
     EXPECT_TRUE(outcome["ftdi"].isArray());
@@ -65,12 +69,71 @@ TEST(IdentifyCommand, NothingFoundExitsOneWithBlankCells) {
     EXPECT_EQ(outcome["version"].toString("x"), "");
     EXPECT_EQ(outcome["identifier"].toString("x"), "");
     EXPECT_EQ(outcome["source"].toString(), "none");
+    EXPECT_TRUE(outcome["number"].isNull());
     EXPECT_EQ(outcome["port"].toString(), silent.path());
+    EXPECT_TRUE(outcome["port_refusal"].isNull());
+}
 
-    const AnalyserRun absent = runAnalyser({"--identify", "--port", "/nonexistent/ttyUSB0"});
-    EXPECT_EQ(absent.exitCode, 1);
-    EXPECT_EQ(absent.outLines().value(3), "source\tnone");
-    EXPECT_TRUE(absent.err.isEmpty()) << "an absent port is no refusal: " << absent.err.toStdString();
+// A port that is not there is named, a bare name meaning the device under /dev; it is no refusal
+// of the system, so the exit stays 1.
+TEST(IdentifyCommand, APortThatIsNotThereIsNamedOnStderr) {
+    struct Case {
+        QString text, path;
+    };
+    for (const Case &c : {Case{"/dev/ttyUSB7", "/dev/ttyUSB7"}, Case{"ttyUSB0", "/dev/ttyUSB0"},
+                          Case{"/tmp/zlv-no-port-\n\x1b[2J", "/tmp/zlv-no-port-\\x0A\\x1B[2J"}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        const AnalyserRun run = runAnalyser({"--identify", "--port", c.text});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.outLines().value(3), "source\tnone");
+        EXPECT_EQ(run.err.toStdString(),
+                  QStringLiteral("zlv-analyser: Port %1 was not found: the system has no such device.\n")
+                      .arg(c.path)
+                      .toStdString());
+
+        const AnalyserRun json = runAnalyser({"--identify", "--json", "--port", c.text});
+        const QJsonObject outcome = jsonObject(json);
+        EXPECT_EQ(outcome["port"].toString(), c.text.startsWith('/') ? c.text : "/dev/" + c.text);
+        EXPECT_EQ(outcome["port_refusal"].toString(), "no such port");
+    }
+}
+
+TEST(IdentifyCommand, APortHeldByAnotherProgramExitsThreeAndNamesTheHolder) {
+    SimulatedInstrument instrument({"--number", "7"});
+    const QString lockPath = "/run/lock/LCK.." + instrument.path().mid(5).replace('/', '_');
+    QFile lock(lockPath);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(qint64(::getppid())).rightJustified(10, ' ') + '\n');
+    lock.close();
+    const AnalyserRun run = runAnalyser({"--identify", "--port", instrument.path()});
+    QFile::remove(lockPath);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("in use by another program (process %1").arg(::getppid())))
+        << run.err.toStdString();
+}
+
+// A run killed while it talks to a slow instrument leaves answers on their way and the instrument
+// inside a transaction; the next run, started at once, must not take them for its own.
+TEST(IdentifyCommand, ARunRightAfterAKilledOneNeverNamesAWrongModel) {
+    SimulatedInstrument instrument({"--number", "4660", "--slow", "50"});
+    int right = 0;
+    for (int run = 0; run < 10; ++run) {
+        const auto killedAfter = std::chrono::milliseconds(50 + 50 * run);
+        SCOPED_TRACE("killed after " + std::to_string(killedAfter.count()) + " ms");
+        {
+            AnalyserProcess killed({"--identify", "--port", instrument.path()});
+            std::this_thread::sleep_for(killedAfter);
+            killed.process().kill();
+            killed.finish();
+        }
+        const AnalyserRun next = runAnalyser({"--identify", "--port", instrument.path()});
+        const QString model = next.outLines().value(0);
+        EXPECT_TRUE(model == QStringLiteral("Модель прибора\tЗЛВ-РДН/4660") ||
+                    model == QStringLiteral("Модель прибора\t"))
+            << model.toStdString();
+        right += next.exitCode == 0 && model.endsWith(QStringLiteral("/4660"));
+    }
+    EXPECT_GE(right, 9);
 }
 
 TEST(IdentifyCommand, APortTextTheNamingRefusesExitsTwoBeforeAnythingRuns) {
@@ -109,6 +172,8 @@ TEST_F(RefusedPort, NothingFoundOnAPortTheSystemRefusesExitsThreeAndSaysWhy) {
     EXPECT_EQ(run.outLines().value(3), "source\tnone");
     EXPECT_TRUE(run.err.contains(path_)) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Permission denied")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("The device belongs to root: only an administrator can give access to it."))
+        << "a root-owned device has no group to join: " << run.err.toStdString();
 
     const AnalyserRun json = runAnalyser({"--identify", "--json", "--port", path_}, user_);
     EXPECT_EQ(json.exitCode, 3);

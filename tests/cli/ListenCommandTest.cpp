@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,23 @@ TEST(ListenCommand, TextRecordsAndTheEndOfTheTimeWithoutAShownReport) {
     EXPECT_EQ(run.exitCode, 1) << "none shown";
     EXPECT_EQ(run.outLines(),
               QStringList{QStringLiteral("not shown\tfield 20 (integer2) 'bad': not an integer\t127.0.0.1")});
+}
+
+// Each report, shown or not, starts the quiet period again; it ends after the last one.
+TEST(ListenCommand, AnIdleTimeoutEndsItAfterAQuietPeriod) {
+    // Reports are read at the 500 ms ticks: 600 ms apart they are printed at most 1.1 s apart.
+    ListeningAnalyser analyser({"--idle-timeout", "2"});
+    const auto started = QDateTime::currentDateTime();
+    for (int report = 0; report < 3; ++report) {
+        QThread::msleep(600);
+        analyser.sendReport({"--number", "2512345"});
+    }
+    const AnalyserRun run = analyser.process().finish();
+    const qint64 ranMs = started.msecsTo(QDateTime::currentDateTime());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.outLines().size(), 3) << "ended while reports still came";
+    EXPECT_GE(ranMs, 1800 + 2000);
+    EXPECT_LT(ranMs, 1800 + 2000 + 3000) << "did not end after the quiet period";
 }
 
 #ifndef Q_OS_WIN

@@ -9,7 +9,8 @@ namespace {
 using HotkeysInWindow = MainWindowFixture;
 
 TEST_F(HotkeysInWindow, ShowLogShowsTheLogWindowCentredOnTheMainWindowOnceThenItKeepsItsPlace) {
-    main->move(100, 100);
+    // Where the log window, centred on it, stays on the 800 x 600 offscreen screen.
+    main->move(150, 250);
     main->show();
     fakeHotkeys->press(TFMain::kAltEnterHotkey);
     EXPECT_FALSE(logWindow.isVisible());

@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSettings>
 #include <QStringList>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,8 +49,13 @@ struct TestDevices {
 // A main window and log window built with fakes; error boxes are recorded, not shown.
 class MainWindowFixture : public ::testing::Test {
 protected:
-    explicit MainWindowFixture(TestDevices devices = {}) { build(std::move(devices)); }
+    explicit MainWindowFixture(TestDevices devices = {}) {
+        // Each test starts with no remembered settings, and leaves none in the user's own.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        build(std::move(devices));
+    }
 
+    // Builds the window anew, as a new start of the program does (settings kept).
     void build(TestDevices devices) {
         main.reset();
         auto hotkeys = std::make_unique<FakeGlobalHotkeys>(devices.globalHotkeys, calls);
@@ -76,6 +83,7 @@ protected:
     QString value(int row) const { return main->StringGridInfo()->item(row, 1)->text(); }
     QStringList values() const { return {value(0), value(1), value(2)}; }
 
+    QTemporaryDir settingsDir;
     // What the window asked of its hot keys and HID bus, in order.
     std::vector<std::string> calls;
     std::vector<std::string> openedPorts;

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "PtyInstrument.h"
+#include "gui/PortComboBox.h"
 #include "reports/ReportBuilder.h"
 
 #include "support/ReportSender.h"
@@ -84,8 +85,8 @@ TEST_F(WindowAtTheBench, ClosingDuringARunEndsItAndClosesThePort) {
     main->ButtonInit()->click();
     main->close();
     main.reset(); // waits for the run, then releases the HID binding
-    QSerialPort again(QString::fromStdString(silent.path()));
-    EXPECT_TRUE(again.open(QIODevice::ReadWrite)) << "the port was left open";
+    TermiosSerialDevice again;
+    EXPECT_TRUE(again.open(silent.path())) << "the port was left open";
     EXPECT_EQ(calls.back(), "hid exit");
 }
 
@@ -117,12 +118,50 @@ TEST_F(WindowAtTheBench, APortTheSystemRefusesIsNamedInTheLogWithTheRemedy) {
         identify();
     }
     const QString log = logWindow.Memo2()->toPlainText();
-    EXPECT_TRUE(log.contains(
-        QStringLiteral("Порт %1: система не разрешает его открыть (").arg(QString::fromStdString(instrument.path()))))
-        << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("Нужно членство в группе "))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("правило udev"))) << log.toStdString();
+    // The pseudo-terminal belongs to root's group (tty when not root): one plain remedy, no udev rule.
+    const QString line = log.split(u'\n').filter(QStringLiteral("Порт ")).value(0);
+    EXPECT_TRUE(QTime::fromString(line.left(8), QStringLiteral("HH:mm:ss")).isValid()) << line.toStdString();
+    EXPECT_TRUE(line.contains(
+        QStringLiteral("Порт %1: нет прав на его открытие (").arg(QString::fromStdString(instrument.path()))))
+        << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("Устройство принадлежит ")));
+    EXPECT_FALSE(line.contains(QStringLiteral("udev"))) << line.toStdString();
+    EXPECT_EQ(line.count(QStringLiteral("групп")), line.contains(QStringLiteral("группе")) ? 1 : 0);
     EXPECT_EQ(values(), (QStringList{" ", " ", " "})) << "the sequence went on to HID and found nothing";
+    EXPECT_TRUE(main->ComboBoxCOM()->toolTip().contains(QStringLiteral("нет прав"))) << "the chooser tells why";
+}
+
+// Named in the log window with the time and in the chooser itself, so that nobody has to open the
+// log window to learn that the port was the trouble; the mark goes with the next edit or run.
+TEST_F(WindowAtTheBench, APortThatIsNotThereIsNamedInTheLogAndOnTheChooser) {
+    struct Case {
+        QString text, path;
+    };
+    for (const Case &c : {Case{"/dev/ttyUSB7", "/dev/ttyUSB7"}, Case{"ttyUSB0", "/dev/ttyUSB0"}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        choosePort(c.text);
+        identify();
+        const QString expected = QStringLiteral("Порт %1 не найден: такого устройства в системе нет.").arg(c.path);
+        const QStringList lines = logWindow.Memo2()->toPlainText().split(u'\n').filter(expected);
+        ASSERT_EQ(lines.size(), 1) << logWindow.Memo2()->toPlainText().toStdString();
+        EXPECT_EQ(lines[0].mid(8), u' ' + expected) << "the time, then the reason once";
+        EXPECT_TRUE(QTime::fromString(lines[0].left(8), QStringLiteral("HH:mm:ss")).isValid());
+        auto &chooser = static_cast<PortComboBox &>(*main->ComboBoxCOM());
+        EXPECT_TRUE(chooser.failureMarked());
+        EXPECT_EQ(chooser.toolTip(), expected);
+        EXPECT_FALSE(logWindow.isVisible()) << "the log window stays closed";
+        chooser.setEditText(c.text + u'1');
+        EXPECT_FALSE(chooser.failureMarked()) << "an edit clears the mark";
+        EXPECT_NE(chooser.toolTip(), expected);
+    }
+    PtyInstrument instrument({.number = 12});
+    choosePort("/dev/ttyUSB7");
+    identify();
+    ASSERT_TRUE(static_cast<PortComboBox &>(*main->ComboBoxCOM()).failureMarked());
+    main->ComboBoxCOM()->lineEdit()->setText(QString::fromStdString(instrument.path()));
+    identify();
+    EXPECT_FALSE(static_cast<PortComboBox &>(*main->ComboBoxCOM()).failureMarked());
+    EXPECT_EQ(value(0), QStringLiteral("ЗЛВ-РДН/12"));
 }
 
 TEST_F(WindowAtTheBench, ASymlinkToThePortIsOpenedAsThatPath) {

@@ -43,7 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
                       NamingCase{"COM0", -1, "COM0", std::nullopt},           //
                       NamingCase{"COM7", 12, "\\\\.\\COM13", "/dev/ttyS12"},  // the index decides above 8
                       NamingCase{"COM7", INT_MAX, "\\\\.\\COM2147483648", std::nullopt}, // no overflow
-                      NamingCase{"/dev/pts/7", -1, "COMv", "/dev/pts/7"}));              // a typed device path
+                      NamingCase{"/dev/pts/7", -1, "COMv", "/dev/pts/7"},                // a typed device path
+                      NamingCase{"com3", -1, "COM3", "/dev/ttyS2"},                      // any case
+                      NamingCase{"ttyUSB0", -1, "COMU", "/dev/ttyUSB0"},                 // a bare device name
+                      NamingCase{"pts/7", -1, "COM/", "/dev/pts/7"},                     //
+                      NamingCase{"/tmp/port-ü", -1, "COMp", "/tmp/port-ü"},              // UTF-8 as it is
+                      NamingCase{"/tmp/端口", -1, "COMp", "/tmp/端口"},                  //
+                      NamingCase{"Ком端口", -1, "COM端", "/dev/Ком端口"},                //
+                      NamingCase{"ЖЖЖЖ", -1, "COMЖ", "/dev/ЖЖЖЖ"}));                     // characters, not bytes
 
 #ifdef _WIN32
 TEST(WindowsPortPath, IsTheComNameItselfWhenItNumbersAPort) {
@@ -63,7 +70,7 @@ TEST(WindowsPortPath, IsTheComNameItselfWhenItNumbersAPort) {
 
 TEST(PortNameError, TooShortTextIsRefusedWithTheTextQuoted) {
     // The length is checked whatever the index: a long name is refused too.
-    for (const std::string text : {"COM", "", "\xCF\xEE"}) {
+    for (const std::string text : {"COM", "", "\xCF\xEE", "ЖЖЖ", "tty"}) {
         for (const int index : {-1, 0, 12}) {
             SCOPED_TRACE(text + " at " + std::to_string(index));
             EXPECT_THROW(comPortName(text, index), PortNameError);
@@ -78,9 +85,10 @@ TEST(PortNameError, TooShortTextIsRefusedWithTheTextQuoted) {
     }
 }
 
-TEST(PortNameError, QuotesCyrillicTextAsUtf8AndZeroBytesVisibly) {
-    EXPECT_STREQ(PortNameError("\xCF\xEE").what(), "Port name 'По' is too short");
-    EXPECT_STREQ(PortNameError(std::string("C\0M", 3)).what(), "Port name 'C␀M' is too short");
+TEST(PortNameError, QuotesTheTextWithControlBytesVisible) {
+    EXPECT_STREQ(PortNameError("По").what(), "Port name 'По' is too short");
+    EXPECT_STREQ(PortNameError(std::string("C\0M", 3)).what(), "Port name 'C\\x00M' is too short");
+    EXPECT_STREQ(PortNameError("C\nM").what(), "Port name 'C\\x0AM' is too short");
 }
 
 } // namespace

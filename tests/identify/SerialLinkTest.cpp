@@ -64,9 +64,21 @@ public:
     std::vector<std::string> trace;
 };
 
-// A word read's replies: acknowledgements (not examined) around the high then the low data byte.
-void scriptWord(FakeSerialDevice &device, std::uint8_t high, std::uint8_t low) {
-    device.script({0xAA, 0xAA, 0xAA, high, 0xAA, 0xAA, 0xAA, low});
+// Two empty reads: the line stays quiet, as the link checks before it sends and after each transaction.
+void scriptQuiet(FakeSerialDevice &device) {
+    device.scriptEmpty(2);
+}
+
+// What an instrument in step answers to a word read at `address`: the quiet line, then per
+// transaction the echoes of command and address and the data byte, then the quiet line again.
+void scriptWord(FakeSerialDevice &device, std::uint8_t address, std::uint8_t high, std::uint8_t low) {
+    scriptQuiet(device);
+    const unsigned lowByte = 2u * address;
+    for (const auto &[byteAddress, data] : {std::pair{lowByte + 1, high}, std::pair{lowByte, low}}) {
+        device.script(
+            {3, static_cast<std::uint8_t>(byteAddress / 256), static_cast<std::uint8_t>(byteAddress % 256), data});
+        scriptQuiet(device);
+    }
 }
 
 class SerialLinkTest : public ::testing::Test {
@@ -76,35 +88,51 @@ protected:
     SerialLink link{device, [this] { return choice; }};
 };
 
-TEST_F(SerialLinkTest, ProbeOfSilentPortMakesExactlyElevenReadsAndCloses) {
+TEST_F(SerialLinkTest, ProbeOfSilentPortSendsItsByteTwiceWithElevenReadsEachAndCloses) {
     EXPECT_EQ(link.ProbePort(), 0u);
-    EXPECT_EQ(device.readAttempts, 11);
-    ASSERT_GE(device.trace.size(), 2u);
-    EXPECT_EQ(device.trace[0], "open " + com1);
-    EXPECT_EQ(device.trace[1], "w 37");
-    EXPECT_EQ(device.trace.back(), "close");
+    std::vector<std::string> expected{"open " + com1, "r -", "r -"};
+    for (int probe = 0; probe < 2; ++probe) {
+        expected.push_back("w 37");
+        expected.insert(expected.end(), 11, "r -");
+    }
+    expected.push_back("close");
+    EXPECT_EQ(device.trace, expected);
     EXPECT_FALSE(device.isOpen);
 }
 
-TEST_F(SerialLinkTest, ProbeTakesAnyByteUpToTheEleventhAttempt) {
-    device.scriptEmpty(10);
-    device.script({0x00});
-    EXPECT_EQ(link.ProbePort(), 1u);
-    EXPECT_EQ(device.readAttempts, 11);
-
-    device.reads.clear();
-    device.readAttempts = 0;
-    device.scriptEmpty(11);
-    device.script({0x00});
-    EXPECT_EQ(link.ProbePort(), 0u) << "a twelfth read was made";
-    EXPECT_EQ(device.readAttempts, 11);
+TEST_F(SerialLinkTest, ProbeTakesAnyByteUpToTheEleventhAttemptAfterEitherByte) {
+    struct Case {
+        int emptyReads;
+        std::uint32_t found;
+    };
+    // An answer to the first byte, on the eleventh read after the first, on the eleventh after the second, too late.
+    for (const Case &c : {Case{0, 1}, Case{10, 1}, Case{21, 1}, Case{22, 0}}) {
+        SCOPED_TRACE(c.emptyReads);
+        device.reads.clear();
+        device.readAttempts = 0;
+        scriptQuiet(device);
+        device.scriptEmpty(c.emptyReads);
+        device.script({0x00});
+        EXPECT_EQ(link.ProbePort(), c.found);
+        EXPECT_EQ(device.readAttempts, 2 + std::min(c.emptyReads + 1, 22));
+    }
 }
 
-TEST_F(SerialLinkTest, ProbeStopsAtTheFirstAnswer) {
-    device.script({0x55, 0x66});
+TEST_F(SerialLinkTest, ProbeReadsAwayWhatWasOnTheLineAndStopsAtTheFirstAnswer) {
+    // Bytes of an earlier session, with a short gap among them, then the quiet line.
+    device.script({0x12, std::nullopt, 0x34, std::nullopt, std::nullopt, 0x55, 0x66});
     EXPECT_EQ(link.ProbePort(), 1u);
-    const std::vector<std::string> expected{"open " + com1, "w 37", "r 55", "close"};
+    const std::vector<std::string> expected{"open " + com1, "r 12", "r -",  "r 34", "r -",
+                                            "r -",          "w 37", "r 55", "close"};
     EXPECT_EQ(device.trace, expected);
+}
+
+TEST_F(SerialLinkTest, LineThatNeverFallsQuietIsNoInstrument) {
+    device.reads.assign(5000, std::uint8_t{0xEE});
+    EXPECT_EQ(link.ProbePort(), 0u);
+    EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 37"), 0);
+    EXPECT_LT(device.readAttempts, 2000);
+    EXPECT_FALSE(device.isOpen);
 }
 
 TEST_F(SerialLinkTest, UnopenablePortIsAbsentAtOnce) {
@@ -129,6 +157,7 @@ TEST_F(SerialLinkTest, ShortChooserTextRaisesBeforeAnyPortIsOpened) {
 }
 
 TEST_F(SerialLinkTest, ChooserIsReadAtEveryOpen) {
+    scriptQuiet(device);
     device.script({0x01});
     link.ProbePort();
     choice = {"COM30", 29};
@@ -137,10 +166,19 @@ TEST_F(SerialLinkTest, ChooserIsReadAtEveryOpen) {
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "open " + com30), 1);
 }
 
-// The host's side of one byte-read transaction as scriptWord answers it.
+// The host's side of one byte-read transaction answered in step.
 std::vector<std::string> transactionTrace(const std::string &addressHigh, const std::string &addressLow,
                                           const std::string &data) {
-    return {"w 03", "r AA", "w " + addressHigh, "r AA", "w " + addressLow, "r AA", "r " + data, "w " + data};
+    return {"w 03",
+            "r 03",
+            "w " + addressHigh,
+            "r " + addressHigh,
+            "w " + addressLow,
+            "r " + addressLow,
+            "r " + data,
+            "w " + data,
+            "r -",
+            "r -"};
 }
 
 TEST_F(SerialLinkTest, WordReadSendsTransactionsHighByteFirstAndEchoesData) {
@@ -151,9 +189,9 @@ TEST_F(SerialLinkTest, WordReadSendsTransactionsHighByteFirstAndEchoesData) {
     for (const Case &c : {Case{82, "00", "A5", "A4"}, Case{200, "01", "91", "90"}}) {
         SCOPED_TRACE(int(c.address));
         device.trace.clear();
-        scriptWord(device, 0x12, 0x34);
+        scriptWord(device, c.address, 0x12, 0x34);
         EXPECT_EQ(link.ReadDeviceWord(c.address), 4660);
-        std::vector<std::string> expected{"open " + com1};
+        std::vector<std::string> expected{"open " + com1, "r -", "r -"};
         std::ranges::copy(transactionTrace(c.addressHigh, c.highByteLow, "12"), std::back_inserter(expected));
         std::ranges::copy(transactionTrace(c.addressHigh, c.lowByteLow, "34"), std::back_inserter(expected));
         expected.push_back("close");
@@ -167,34 +205,104 @@ TEST_F(SerialLinkTest, WordIsUnsigned) {
         std::uint16_t word;
     };
     for (const Case &c : {Case{0xFF, 0xFF, 65535}, Case{0x00, 0x00, 0}, Case{0x80, 0x01, 32769}}) {
-        scriptWord(device, c.high, c.low);
+        scriptWord(device, 82, c.high, c.low);
         EXPECT_EQ(link.ReadDeviceWord(82), c.word);
     }
 }
 
 TEST_F(SerialLinkTest, WordReadWaitsThroughShortSilences) {
-    device.script({0xAA});
+    scriptQuiet(device);
+    device.script({0x03});
     device.scriptEmpty(24);
-    device.script({0xAA, 0xAA, 0x01});
+    device.script({0x00, 0xA5, 0x01});
+    scriptQuiet(device);
+    device.script({0x03, 0x00, 0xA4});
     device.scriptEmpty(24);
-    device.script({0xAA, 0xAA, 0xAA, 0x02});
+    device.script({0x02});
     EXPECT_EQ(link.ReadDeviceWord(82), 0x0102);
 }
 
-TEST_F(SerialLinkTest, WordReadGivesUpAfterTwentyFiveEmptyReadsAndCloses) {
-    device.script({0x01, 0xAA, 0xAA});
+// Out of step: the instrument answers the address high byte with something else. The link brings
+// it back outside any transaction with filler bytes and reads the byte once more.
+TEST_F(SerialLinkTest, ReplyThatIsNoEchoResynchronisesAndRetriesOnce) {
+    scriptQuiet(device);
+    device.script({0x03, 0x5A});
+    scriptQuiet(device);
+    device.script({0x37});
+    scriptQuiet(device);
+    device.script({0x37});
+    scriptQuiet(device);
+    device.script({0x03, 0x00, 0xA5, 0x12});
+    scriptQuiet(device);
+    device.script({0x03, 0x00, 0xA4, 0x34});
+    EXPECT_EQ(link.ReadDeviceWord(82), 0x1234);
+    EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 37"), 2);
+    EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w A5"), 1) << "the bad transaction went on";
+}
+
+TEST_F(SerialLinkTest, OutOfStepTwiceGivesNoValue) {
+    struct Case {
+        const char *name;
+        std::vector<std::optional<std::uint8_t>> firstTry;
+    };
+    // A wrong echo, and a byte too many after the data byte (read with the quiet after it).
+    for (const Case &c : {Case{"wrong echo", {0x03, 0x00, 0xA6}},
+                          Case{"extra byte", {0x03, 0x00, 0xA5, 0x12, 0x99, std::nullopt, std::nullopt}}}) {
+        SCOPED_TRACE(c.name);
+        device.reads.clear();
+        device.trace.clear();
+        scriptQuiet(device);
+        for (const int attempt : {0, 1}) {
+            device.reads.insert(device.reads.end(), c.firstTry.begin(), c.firstTry.end());
+            scriptQuiet(device);
+            if (attempt == 0)
+                device.script({0x37, std::nullopt, std::nullopt, 0x37, std::nullopt, std::nullopt});
+        }
+        EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
+        EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 03"), 2) << "one retry, no more";
+        EXPECT_EQ(device.trace.back(), "close");
+    }
+}
+
+// From the middle of a transaction the fillers are taken as its address and echo bytes: answered
+// by one byte, then two, then none, before the instrument is outside and echoes singly.
+TEST_F(SerialLinkTest, ResynchronisingWaitsForTwoSingleEchoesInARow) {
+    scriptQuiet(device);
+    device.script({0x03, 0x77});
+    scriptQuiet(device);
+    device.script({0x37});
+    scriptQuiet(device);
+    device.script({0x37, 0x00});
+    scriptQuiet(device);
+    device.scriptEmpty(25 + 2);
+    device.script({0x37});
+    scriptQuiet(device);
+    device.script({0x37});
+    scriptQuiet(device);
+    device.script({0x03, 0x00, 0xA5, 0x12});
+    scriptQuiet(device);
+    device.script({0x03, 0x00, 0xA4, 0x34});
+    EXPECT_EQ(link.ReadDeviceWord(82), 0x1234);
+    EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 37"), 5);
+}
+
+TEST_F(SerialLinkTest, InstrumentFallingSilentIsGivenUpWithOneRetryAndCloses) {
+    scriptQuiet(device);
+    device.script({0x03, 0x00});
     EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
-    EXPECT_EQ(device.readAttempts, 3 + 25);
+    // The transaction's 25 empty reads, then two fillers unanswered for 25 reads each.
+    EXPECT_EQ(device.readAttempts, 2 + 2 + 25 + 2 + 2 * (25 + 2));
     EXPECT_EQ(device.trace.back(), "close");
     EXPECT_FALSE(device.isOpen);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 03"), 1) << "went on after the silence";
 }
 
 TEST_F(SerialLinkTest, DataByteNeverCameIsNotEchoed) {
-    device.script({0xAA, 0xAA, 0xAA});
+    scriptQuiet(device);
+    device.script({0x03, 0x00, 0xA5});
     EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
-    const std::vector<std::string> tail(device.trace.end() - 2, device.trace.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"r -", "close"}));
+    EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 00"), 1);
+    EXPECT_EQ(device.trace.back(), "close");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 # Run on an X server (run-under-xvfb.sh): starts the installed analyser from PATH, waits for its main
 # window and checks that the desktop can match it to the installed desktop entry and show its icon.
 set -euo pipefail
-desktop=/usr/share/applications/zlv-analyser.desktop
+desktop=/usr/share/applications/org.example.zlv_analyser.desktop
 title="ЗЛВ Анализатор ВПО v1.1"
 
 XDG_RUNTIME_DIR=$(mktemp -d)

@@ -30,17 +30,21 @@ depends=$(dpkg-deb -f "$deb" Depends)
 [[ "$depends" == *libqt6widgets6* ]] || fail "Depends lacks what dpkg-shlibdeps finds: $depends"
 dpkg-deb -x "$deb" "$work/root"
 for size in 16 22 24 32 48 64 128 256; do
-    file "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/zlv-analyser.png" | grep -q "PNG image data, $size x $size" ||
+    file "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/org.example.zlv_analyser.png" | grep -q "PNG image data, $size x $size" ||
         fail "the ${size}x${size} icon is not a $size x $size PNG"
 done
 
 echo "== validators"
-desktop-file-validate "$work/root/usr/share/applications/zlv-analyser.desktop"
-# The one warning kept: the component id is the package's name, not a reverse domain name.
-appstreamcli validate --no-net "$work/root/usr/share/metainfo/zlv-analyser.metainfo.xml" >"$work/appstream" || true
-if grep -E '^[EW]:' "$work/appstream" | grep -v 'cid-desktopapp-is-not-rdns'; then
+desktop-file-validate "$work/root/usr/share/applications/org.example.zlv_analyser.desktop"
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.zlv_analyser.metainfo.xml" >"$work/appstream" ||
+    { cat "$work/appstream" >&2; fail "appstreamcli validation failed"; }
+if grep -E '^[EW]:' "$work/appstream"; then
     fail "appstreamcli found the problems above"
 fi
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ "$depends" == *qt6-translations-l10n* ]] || fail "Depends lacks Qt's translations: $depends"
+grep -q hidraw "$work/root/usr/lib/udev/rules.d/70-zlv-analyser.rules" && fail "the udev rule opens HID nodes"
+
 lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian" >&2; fail "lintian found errors or warnings"; }
 
 echo "== install"

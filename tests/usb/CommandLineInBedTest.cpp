@@ -57,9 +57,9 @@ TEST(CommandLineInBed, IdentifyGivesTheBedsInstrumentAsJson) {
     EXPECT_EQ(result["identifier"].toString().toStdString(), scriptValue(bed->shown.identifier));
     EXPECT_EQ(result["source"].toString().toStdString(), bed->source);
     EXPECT_EQ(result["ftdi"].toArray(), expectedFtdi(bed->ftdi));
-    // The port is tried only when no converter of the family is listed; it is absent, not refused.
+    // The port is tried only when no converter of the family is listed; it is absent.
     EXPECT_EQ(result["port"], bed->source == "ftdi" ? QJsonValue() : QJsonValue(kAbsentPort));
-    EXPECT_TRUE(result["port_refusal"].isNull());
+    EXPECT_EQ(result["port_refusal"], bed->source == "ftdi" ? QJsonValue() : QJsonValue("no such port"));
     EXPECT_TRUE(result["time"].isString());
 
     const std::optional<HidSeen> instrument = foundHidInstrument(*bed);

@@ -51,11 +51,16 @@ TEST(WindowInBed, ShowsTheBedsInstrumentAndListsItsConvertersInTheLogWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.ButtonInit()->isEnabled() && gridValues(main) != before; }, 10000));
     const IdentityTriple &shown = bed->shown;
     EXPECT_EQ(gridValues(main), (std::vector<std::string>{shown.model, shown.version, shown.identifier}));
-    // The listing as it was made, then the window's one line on what decided.
+    // The listing as it was made, the absent port when it was tried, then the window's one line on what decided.
     std::vector<std::string> logLines = lines(logWindow.Memo2()->toPlainText());
     ASSERT_FALSE(logLines.empty());
     const std::string decided = logLines.back();
     logLines.pop_back();
+    if (bed->source != "ftdi") {
+        ASSERT_FALSE(logLines.empty());
+        EXPECT_NE(logLines.back().find(kAbsentPort), std::string::npos) << logLines.back();
+        logLines.pop_back();
+    }
     EXPECT_EQ(logLines, ftdiLogLines(bed->ftdi));
     if (bed->source != "none") {
         EXPECT_NE(decided.find(shown.model), std::string::npos) << decided;

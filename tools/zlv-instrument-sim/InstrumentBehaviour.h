@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace zlv {
 
@@ -14,6 +15,10 @@ struct InstrumentBehaviour {
     std::optional<int> answersBeforeSilence = std::nullopt;
     // Pause before each byte it sends.
     std::chrono::milliseconds answerDelay{0};
+    // Answers to an earlier session still on their way: sent before the answer to the host's first byte.
+    std::vector<std::uint8_t> staleBytes;
+    // The echo of the host's byte with this number (from 1) comes back altered, once.
+    std::optional<int> wrongEchoOf = std::nullopt;
 };
 
 } // namespace zlv

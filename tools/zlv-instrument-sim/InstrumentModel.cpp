@@ -2,7 +2,8 @@
 
 namespace zlv {
 
-InstrumentModel::InstrumentModel(const InstrumentBehaviour &behaviour) : answersLeft_(behaviour.answersBeforeSilence) {
+InstrumentModel::InstrumentModel(const InstrumentBehaviour &behaviour)
+    : answersLeft_(behaviour.answersBeforeSilence), stale_(behaviour.staleBytes), wrongEchoOf_(behaviour.wrongEchoOf) {
     memory_[2 * kNumberWordAddress] = static_cast<std::uint8_t>(behaviour.number % 256);
     memory_[2 * kNumberWordAddress + 1] = static_cast<std::uint8_t>(behaviour.number / 256);
 }
@@ -11,8 +12,14 @@ std::vector<std::uint8_t> InstrumentModel::receive(std::uint8_t byte) {
     if (answersLeft_ == 0)
         return {};
     auto reply = answer(byte);
+    if (++received_ == wrongEchoOf_ && !reply.empty())
+        reply.front() = static_cast<std::uint8_t>(~reply.front());
     if (answersLeft_ && !reply.empty())
         --*answersLeft_;
+    if (!stale_.empty()) {
+        reply.insert(reply.begin(), stale_.begin(), stale_.end());
+        stale_.clear();
+    }
     return reply;
 }
 

@@ -31,6 +31,9 @@ private:
     State state_ = State::Idle;
     unsigned address_ = 0;
     std::optional<int> answersLeft_;
+    std::vector<std::uint8_t> stale_;
+    std::optional<int> wrongEchoOf_;
+    int received_ = 0;
 };
 
 } // namespace zlv

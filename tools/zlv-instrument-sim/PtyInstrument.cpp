@@ -76,6 +76,7 @@ void PtyInstrument::serve(InstrumentBehaviour behaviour) {
             continue;
         if (got != 1)
             return;
+        ++received_;
         for (const std::uint8_t reply : model.receive(byte)) {
             if (!pause(behaviour.answerDelay))
                 return;

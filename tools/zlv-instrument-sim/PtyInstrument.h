@@ -2,6 +2,7 @@
 
 #include "InstrumentBehaviour.h"
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,8 @@ public:
     PtyInstrument &operator=(const PtyInstrument &) = delete;
 
     const std::string &path() const { return path_; }
+    // How many bytes the host has sent so far.
+    int bytesReceived() const { return received_; }
 
 private:
     void serve(InstrumentBehaviour behaviour);
@@ -30,6 +33,7 @@ private:
     int stopRead_ = -1;
     int stopWrite_ = -1;
     std::string path_;
+    std::atomic<int> received_{0};
     std::thread thread_;
 };
 

@@ -14,10 +14,14 @@
 namespace {
 
 constexpr std::string_view kUsage = "usage: zlv-instrument-sim --number N [--silent | --fall-silent] [--slow MS]\n"
+                                    "                          [--stale N] [--wrong-echo K]\n"
                                     "  --number N     the instrument's number, 0 to 65535 (memory word 82)\n"
                                     "  --silent       never answer\n"
                                     "  --fall-silent  answer the presence probe, then nothing more\n"
                                     "  --slow MS      wait MS milliseconds (0 to 10000) before each byte sent\n"
+                                    "  --stale N      send N bytes (0 to 64) left from an earlier session before\n"
+                                    "                 the first answer\n"
+                                    "  --wrong-echo K alter the echo of the K-th byte received (from 1), once\n"
                                     "  --help         print this text and exit\n"
                                     "Prints the pseudo-terminal's path, then answers until interrupted.\n";
 
@@ -46,6 +50,16 @@ std::optional<zlv::InstrumentBehaviour> parseArguments(int argc, char **argv) {
             if (!delay)
                 return std::nullopt;
             behaviour.answerDelay = std::chrono::milliseconds(*delay);
+        } else if (arg == "--stale" && hasValue) {
+            const auto count = parseInt(argv[++i], 64);
+            if (!count)
+                return std::nullopt;
+            behaviour.staleBytes.assign(static_cast<std::size_t>(*count), 0xEE);
+        } else if (arg == "--wrong-echo" && hasValue) {
+            const auto number = parseInt(argv[++i], 1000000);
+            if (!number || *number == 0)
+                return std::nullopt;
+            behaviour.wrongEchoOf = *number;
         } else if (arg == "--silent" && !behaviour.answersBeforeSilence) {
             behaviour.answersBeforeSilence = 0;
         } else if (arg == "--fall-silent" && !behaviour.answersBeforeSilence) {

@@ -4,8 +4,24 @@
 <context>
     <name>zlv::OutcomeWording</name>
     <message>
-        <source>Port %1: the system refuses to open it (%2). Opening it needs membership in the group %3 (usually dialout; log in again after joining it) or the udev rule that the analyser&apos;s package installs.</source>
-        <translation>Порт %1: система не разрешает его открыть (%2). Нужно членство в группе %3 (обычно dialout; после добавления в группу войдите в систему заново) или правило udev, которое ставит пакет анализатора.</translation>
+        <source>Port %1 was not found: the system has no such device.</source>
+        <translation>Порт %1 не найден: такого устройства в системе нет.</translation>
+    </message>
+    <message>
+        <source>Port %1: no permission to open it (%2). It is an instrument converter: the udev rule of the analyser&apos;s package opens it to the user at the computer; install the package.</source>
+        <translation>Порт %1: нет прав на его открытие (%2). Это преобразователь прибора: правило udev из пакета анализатора открывает его пользователю за компьютером; установите пакет.</translation>
+    </message>
+    <message>
+        <source>Port %1: no permission to open it (%2). The device belongs to root: only an administrator can give access to it.</source>
+        <translation>Порт %1: нет прав на его открытие (%2). Устройство принадлежит root: доступ к нему может дать только администратор.</translation>
+    </message>
+    <message>
+        <source>Port %1: no permission to open it (%2). The device belongs to the group %3: join it and log in again.</source>
+        <translation>Порт %1: нет прав на его открытие (%2). Устройство принадлежит группе %3: вступите в неё и войдите в систему заново.</translation>
+    </message>
+    <message>
+        <source>Port %1 is in use by another program (process %2); close it there and press again.</source>
+        <translation>Порт %1 занят другой программой (процесс %2); закройте его там и нажмите ещё раз.</translation>
     </message>
     <message>
         <source>Port %1 is in use by another program; close it there and press again.</source>
@@ -39,6 +55,10 @@
 <context>
     <name>zlv::TFMain</name>
     <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
         <source>Port name %1 is too short</source>
         <translation>Имя порта %1 слишком короткое</translation>
     </message>
@@ -57,6 +77,22 @@
 </context>
 <context>
     <name>zlv::TFTest</name>
+    <message>
+        <source>Save As…</source>
+        <translation>Сохранить как…</translation>
+    </message>
+    <message>
+        <source>Save the log</source>
+        <translation>Сохранить журнал</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>The log could not be saved to %1.</source>
+        <translation>Журнал не удалось сохранить в %1.</translation>
+    </message>
     <message numerus="yes">
         <source> … [%n more byte(s) not shown]</source>
         <translation>
