@@ -61,8 +61,15 @@ std::string comPortName(std::string_view chooserText, int index) {
 
 std::optional<std::string> systemPortPath(std::string_view chooserText, int index) {
 #ifdef _WIN32
-    // Windows opens the COM name itself, the long form included.
+    // Windows opens the COM name itself, the long form included. An item after the thirty fixed ones
+    // is a port the system listed, named by its own text: its index says nothing of its number.
+    constexpr int kFixedItemCount = 30;
     std::string name = comPortName(chooserText, index);
+    if (index >= kFixedItemCount) {
+        name = std::string(chooserText);
+        if (!name.starts_with(kLongComPrefix) && comNumber(name) > 9)
+            name.insert(0, kLongComPrefix.substr(0, 4));
+    }
     if (!comNumber(name))
         return std::nullopt;
     return name;

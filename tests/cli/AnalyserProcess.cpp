@@ -25,6 +25,7 @@ QProcessEnvironment scriptEnvironment() {
     return environment;
 }
 
+#ifndef Q_OS_WIN
 // A world-readable copy, so that a user without access to the build tree can run it.
 QString reachableCopy(QString &copyDir) {
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zlv-cli-XXXXXX"));
@@ -38,6 +39,7 @@ QString reachableCopy(QString &copyDir) {
                                     QFileDevice::ExeOther);
     return copy;
 }
+#endif
 
 } // namespace
 

@@ -13,9 +13,9 @@ std::optional<PortRefusal> portRefusalFor(unsigned long systemError) {
     // The serial driver lets one handle at a time have a port: a second open is refused.
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-        return PortRefusal{PortRefusal::Kind::InUse, systemErrorText(systemError), {}};
+        return portRefusal(PortRefusal::Kind::InUse, systemErrorText(systemError));
     default:
-        return PortRefusal{PortRefusal::Kind::Other, systemErrorText(systemError), {}};
+        return portRefusal(PortRefusal::Kind::Other, systemErrorText(systemError));
     }
 }
 

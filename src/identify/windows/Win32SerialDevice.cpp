@@ -76,7 +76,7 @@ bool Win32SerialDevice::open(const std::string &path) {
     if (!setLine(port) || !setTimeouts(port)) {
         const DWORD error = GetLastError();
         CloseHandle(port);
-        refusal_ = PortRefusal{PortRefusal::Kind::Other, "not a serial port (" + systemErrorText(error) + ")", {}};
+        refusal_ = portRefusal(PortRefusal::Kind::Other, "not a serial port (" + systemErrorText(error) + ")");
         return false;
     }
     // A late answer to an earlier session must not be taken as this session's. What goes out is not
