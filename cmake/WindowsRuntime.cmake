@@ -29,7 +29,7 @@ endforeach()
 
 # Qt's own Russian texts (the same for every platform) and a qt.conf that finds them and the
 # plugins beside the program wherever it is copied.
-set(ZLV_QT_TRANSLATIONS qt_ru.qm qtbase_ru.qm)
+set(ZLV_QT_TRANSLATIONS qtbase_ru.qm)
 foreach(catalogue ${ZLV_QT_TRANSLATIONS})
     file(COPY /usr/share/qt6/translations/${catalogue} DESTINATION ${CMAKE_BINARY_DIR}/bin/translations)
 endforeach()

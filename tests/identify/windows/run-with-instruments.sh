@@ -36,7 +36,7 @@ start present --number 48879
 start silent --number 1 --silent
 start falls-silent --number 1 --fall-silent
 start slow --number 4660 --slow 100
-start late --number 1 --slow 800
+start late --number 1 --slow 2000
 
 pty() {
     local tries=0

@@ -71,13 +71,14 @@ INSTANTIATE_TEST_SUITE_P(Instruments, Win32SerialInstrument,
                          });
 
 TEST(Win32SerialInstrumentLine, AnAnswerTooLateForOneProbeIsNotTakenByTheNext) {
-    // Answers 800 ms after each byte: after the probe has given up.
+    // Answers 2 s after each byte: after the probe, which sends its byte twice, has given up.
     const std::string port = instrumentPort("ZLV_COM_LATE");
     ASSERT_FALSE(port.empty());
     Win32SerialDevice device;
     SerialLink link(device, [&] { return portChoiceForText(port); });
     EXPECT_EQ(link.ProbePort(), 0u);
-    std::this_thread::sleep_for(500ms);
+    // Both late answers are waiting on the line when the next probe starts.
+    std::this_thread::sleep_for(2500ms);
     EXPECT_EQ(link.ProbePort(), 0u) << "the first probe's late answer was read";
 }
 
