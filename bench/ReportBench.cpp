@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 // Reading a report against the floor of finding its field ends with memchr, and one tick against
 // the number of queued lines.
@@ -39,6 +40,26 @@ void MemchrWholeLine(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kLine.size()));
 }
 BENCHMARK(MemchrWholeLine);
+
+// The tick's floor: every "@" of N separately held copies of the line found with memchr, as the
+// queue holds them.
+void MemchrQueuedLines(benchmark::State &state) {
+    const std::vector<std::string> lines(static_cast<std::size_t>(state.range(0)), kLine);
+    for (auto _ : state) {
+        int fields = 0;
+        for (const auto &line : lines) {
+            const char *at = line.data();
+            const char *end = at + line.size();
+            while (const void *found = std::memchr(at, '@', static_cast<std::size_t>(end - at))) {
+                at = static_cast<const char *>(found) + 1;
+                ++fields;
+            }
+        }
+        benchmark::DoNotOptimize(fields);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(MemchrQueuedLines)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Reading one report into the record, the clock left out (the tick builds the shown texts once).
 void ReadReport(benchmark::State &state) {

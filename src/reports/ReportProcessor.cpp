@@ -24,24 +24,29 @@ public:
     }
 
     void tenths(float &member) {
-        if (const auto value = decimal())
-            store(member, static_cast<float>(*value * 0.1));
+        std::int32_t value = 0;
+        if (decimal(value))
+            store(member, static_cast<float>(value * 0.1));
     }
     void units(float &member) {
-        if (const auto value = decimal())
-            store(member, static_cast<float>(*value));
+        std::int32_t value = 0;
+        if (decimal(value))
+            store(member, static_cast<float>(value));
     }
     void whole(std::int32_t &member) {
-        if (const auto value = decimal())
-            store(member, *value);
+        std::int32_t value = 0;
+        if (decimal(value))
+            store(member, value);
     }
     void integer(std::int32_t &member) {
-        if (const auto value = strict())
-            store(member, *value);
+        std::int32_t value = 0;
+        if (strict(value))
+            store(member, value);
     }
     void byte(std::uint8_t &member) {
-        if (const auto value = strict())
-            store(member, static_cast<std::uint8_t>(static_cast<std::uint32_t>(*value) & 0xFFu));
+        std::int32_t value = 0;
+        if (strict(value))
+            store(member, static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) & 0xFFu));
     }
 
     // A date-time is taken from this report's own six parts, whatever failed before it, so that
@@ -65,8 +70,9 @@ private:
         return field;
     }
 
-    // The usual form, read in place: gives its value and passes its "@", or none and moves nothing.
-    std::optional<std::int32_t> plainNumber() {
+    // The usual form, read in place: gives its value and passes its "@", or moves nothing. (Results
+    // come back through references: an optional per field costs a stalled store here.)
+    bool plainNumber(std::int32_t &result) {
         const char *at = at_;
         const bool negative = at != end_ && *at == '-';
         if (negative)
@@ -76,33 +82,40 @@ private:
         while (at != end_ && static_cast<unsigned char>(*at - '0') < 10 && at - digits < 9)
             value = value * 10 + (*at++ - '0');
         if (at == digits || at == end_ || *at != kFieldEnd)
-            return std::nullopt;
+            return false;
         at_ = at + 1;
-        return negative ? -value : value;
+        result = negative ? -value : value;
+        return true;
     }
 
     // A field of a decimal kind, truncated toward zero; a failure is noted.
-    std::optional<std::int32_t> decimal() {
+    bool decimal(std::int32_t &result) {
         ++field_;
-        if (const auto plain = plainNumber())
-            return plain;
+        if (plainNumber(result))
+            return true;
         const auto field = rest();
         const auto value = toWhole(field, decimalSeparator_);
-        if (!value)
+        if (!value) {
             fail(field);
-        return value;
+            return false;
+        }
+        result = *value;
+        return true;
     }
 
     // A field read by the strict integer conversion; a failure is noted.
-    std::optional<std::int32_t> strict() {
+    bool strict(std::int32_t &result) {
         ++field_;
-        if (const auto plain = plainNumber())
-            return plain;
+        if (plainNumber(result))
+            return true;
         const auto field = rest();
         const auto value = tryStrToInt(field);
-        if (!value)
+        if (!value) {
             fail(field);
-        return value;
+            return false;
+        }
+        result = *value;
+        return true;
     }
 
     // Only the first failure is kept, and its text is copied only then.
@@ -121,8 +134,9 @@ private:
         DateParts parts{};
         bool allConverted = true;
         for (auto &part : parts) {
-            if (const auto value = strict())
-                part = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*value) & 0xFFFFu);
+            std::int32_t value = 0;
+            if (strict(value))
+                part = static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu);
             else
                 allConverted = false;
         }
