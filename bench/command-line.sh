@@ -6,9 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-50}
 port=/dev/zlv-absent-port
-cmake -S . -B build >/dev/null
+cmake -S . -B build -DZLV_BENCH=ON >/dev/null
 cmake --build build -j2 --target zlv-analyser zlv-bench-window-press >/dev/null
-analyser=build/src/shell/zlv-analyser
+analyser=build/src/app/zlv-analyser
 
 # Milliseconds from start to exit of one command.
 elapsed() {

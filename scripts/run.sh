@@ -9,6 +9,6 @@ cmake --build build -j"$(nproc)" --target zlv-analyser
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: starting the analyser on a virtual X server (xvfb-run); its window is not visible here." >&2
-    exec xvfb-run -a -s "-screen 0 1024x768x24" build/src/shell/zlv-analyser "$@"
+    exec xvfb-run -a -s "-screen 0 1024x768x24" build/src/app/zlv-analyser "$@"
 fi
-exec build/src/shell/zlv-analyser "$@"
+exec build/src/app/zlv-analyser "$@"

@@ -1,7 +1,8 @@
 // Times presses of "Инициализация" in the real window with the real device backends, from the
 // click to the grid's write, and prints one line per press in milliseconds.
-#include "shell/TFMain.h"
-#include "shell/TFTest.h"
+#include "app/Platform.h"
+#include "gui/TFMain.h"
+#include "gui/TFTest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,9 +20,8 @@ int main(int argc, char **argv) {
     }
     QApplication app(argc, argv);
     zlv::TFTest logWindow;
-    zlv::MainWindowServices services = zlv::platformServices();
-    services.reportError = [](const QString &message) { std::fprintf(stderr, "%s\n", qPrintable(message)); };
-    zlv::TFMain window(logWindow, std::move(services));
+    zlv::TFMain window(logWindow, {zlv::platform::globalHotkeys(), zlv::platform::deviceServices(),
+                                   [](const QString &message) { std::fprintf(stderr, "%s\n", qPrintable(message)); }});
     window.show();
     window.ComboBoxCOM()->setEditText(QString::fromLocal8Bit(argv[1]));
     const int presses = std::atoi(argv[2]);

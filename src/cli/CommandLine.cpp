@@ -7,38 +7,47 @@
 #include "cli/ListenCommand.h"
 #include "cli/Output.h"
 
-#include <QCoreApplication>
+#include "present/HandlerGuard.h"
 
-#include <exception>
+#include <QCoreApplication>
 
 namespace zlv {
 
-int runCommandLine(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    try {
-        const CommandLineRequest request = parseCommandLine(QCoreApplication::arguments().mid(1));
-        switch (request.mode) {
-        case CommandLineRequest::Mode::Help:
-            printLine(commandLineHelp().chopped(1));
-            return kExitFound;
-        case CommandLineRequest::Mode::Version:
-            printLine(QStringLiteral("zlv-analyser " ZLV_VERSION));
-            return kExitFound;
-        case CommandLineRequest::Mode::Identify:
-            return runIdentify(request);
-        case CommandLineRequest::Mode::Listen:
-            return runListen(request);
-        case CommandLineRequest::Mode::ListPorts:
-            return runListPorts(request);
-        }
-    } catch (const CommandLineError &error) {
-        printError(error.message + QStringLiteral("; see --help"));
-        return kExitUsage;
-    } catch (const std::exception &error) {
-        printError(QString::fromUtf8(error.what()));
-        return kExitNothing;
+namespace {
+
+int run(const CommandLineRequest &request, const CommandLinePlatform &platform) {
+    switch (request.mode) {
+    case CommandLineRequest::Mode::Help:
+        printLine(commandLineHelp().chopped(1));
+        return kExitFound;
+    case CommandLineRequest::Mode::Version:
+        printLine(QStringLiteral("zlv-analyser " ZLV_VERSION));
+        return kExitFound;
+    case CommandLineRequest::Mode::Identify:
+        return runIdentify(request, platform.devices());
+    case CommandLineRequest::Mode::Listen:
+        return runListen(request, platform.watchTermination);
+    case CommandLineRequest::Mode::ListPorts:
+        return runListPorts(request, *platform.devices().serialPorts);
     }
     return kExitNothing;
+}
+
+} // namespace
+
+int runCommandLine(int argc, char **argv, const CommandLinePlatform &platform) {
+    QCoreApplication app(argc, argv);
+    // Whatever a command raises beyond a bad command line is printed, and nothing counts as found.
+    int exitCode = kExitNothing;
+    runGuarded(printError, [&] {
+        try {
+            exitCode = run(parseCommandLine(QCoreApplication::arguments().mid(1)), platform);
+        } catch (const CommandLineError &error) {
+            printError(error.message + QStringLiteral("; see --help"));
+            exitCode = kExitUsage;
+        }
+    });
+    return exitCode;
 }
 
 } // namespace zlv

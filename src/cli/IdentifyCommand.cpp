@@ -3,11 +3,12 @@
 #include "cli/ExitCode.h"
 #include "cli/JsonTime.h"
 #include "cli/Output.h"
-#include "common/Cp1251.h"
 #include "common/GridLabels.h"
 #include "identify/Identification.h"
 #include "identify/PortChooser.h"
 #include "identify/PortName.h"
+#include "present/OutcomeWording.h"
+#include "present/TextHelpers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,53 +18,9 @@ namespace zlv {
 
 namespace {
 
-QString hex4(std::uint16_t value) {
-    return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0'));
-}
-
-QString utf8(const std::string &text) {
-    return QString::fromStdString(text);
-}
-
 // The grid shows a single blank where there is nothing; a script gets an empty text.
 QString cell(const std::string &value) {
     return value == " " ? QString() : utf8(value);
-}
-
-QString sourceName(IdentificationSource source) {
-    switch (source) {
-    case IdentificationSource::Ftdi:
-        return QStringLiteral("ftdi");
-    case IdentificationSource::Serial:
-        return QStringLiteral("serial");
-    case IdentificationSource::Hid:
-        return QStringLiteral("hid");
-    case IdentificationSource::None:
-        break;
-    }
-    return QStringLiteral("none");
-}
-
-// Which probe decided and on what.
-QString sourceText(const IdentificationOutcome &outcome) {
-    switch (outcome.source) {
-    case IdentificationSource::Ftdi:
-        return QStringLiteral("ftdi ") + utf8(outcome.ftdiSerial);
-    case IdentificationSource::Serial:
-        return QStringLiteral("serial ") + utf8(*outcome.port->path);
-    case IdentificationSource::Hid:
-        return QStringLiteral("hid %1:%2").arg(hex4(outcome.hid->vendorId), hex4(outcome.hid->productId));
-    case IdentificationSource::None:
-        break;
-    }
-    return QStringLiteral("none");
-}
-
-QString refusalText(const std::string &path, const PortRefusal &refusal) {
-    QString text = QStringLiteral("port %1: %2").arg(utf8(path), utf8(refusal.reason));
-    if (refusal.kind == PortRefusal::Kind::Permission && !refusal.ownerGroup.empty())
-        text += QStringLiteral(" (the device belongs to group %1)").arg(utf8(refusal.ownerGroup));
-    return text;
 }
 
 QJsonObject json(const IdentificationOutcome &outcome) {
@@ -86,7 +43,7 @@ QJsonObject json(const IdentificationOutcome &outcome) {
         {QStringLiteral("model"), cell(outcome.identity.model)},
         {QStringLiteral("version"), cell(outcome.identity.version)},
         {QStringLiteral("identifier"), cell(outcome.identity.identifier)},
-        {QStringLiteral("source"), sourceName(outcome.source)},
+        {QStringLiteral("source"), OutcomeWording::sourceKey(outcome.source)},
         {QStringLiteral("port"), port && port->path ? QJsonValue(utf8(*port->path)) : QJsonValue()},
         {QStringLiteral("port_refusal"), refused ? QJsonValue(utf8(port->refusal->reason)) : QJsonValue()},
         {QStringLiteral("ftdi"), ftdi},
@@ -101,14 +58,16 @@ void printText(const IdentificationOutcome &outcome) {
     for (std::size_t row = 0; row < kIdentityLabels.size(); ++row)
         printLine(QString::fromUtf8(kIdentityLabels[row].data(), static_cast<qsizetype>(kIdentityLabels[row].size())) +
                   u'\t' + cell(*values[row]));
-    printLine(QStringLiteral("source\t") + sourceText(outcome));
+    const QString subject = OutcomeWording::sourceSubject(outcome);
+    printLine(QStringLiteral("source\t") + OutcomeWording::sourceKey(outcome.source) +
+              (subject.isEmpty() ? QString() : u' ' + subject));
 }
 
 } // namespace
 
-int runIdentify(const CommandLineRequest &request) {
+int runIdentify(const CommandLineRequest &request, DeviceServices devices) {
     // The naming takes the chooser's single-byte text, as the window gives it.
-    const PortChoice choice = portChoiceForText(encodeCp1251(request.port.toStdU32String()));
+    const PortChoice choice = portChoiceForText(toSingleByte(request.port));
     try {
         Identification::checkPortChoice(choice);
     } catch (const PortNameError &error) {
@@ -116,10 +75,8 @@ int runIdentify(const CommandLineRequest &request) {
         return kExitUsage;
     }
 
-    Identification identification(platformDeviceServices());
-    identification.BindHidLibrary();
+    Identification identification(std::move(devices));
     const IdentificationOutcome outcome = identification.run(choice, [](const std::string &) {});
-    identification.ReleaseHidLibrary();
 
     if (request.json)
         printLine(QString::fromUtf8(QJsonDocument(json(outcome)).toJson(QJsonDocument::Compact)));
@@ -128,7 +85,7 @@ int runIdentify(const CommandLineRequest &request) {
 
     const bool refused = outcome.port && outcome.port->refusal;
     if (refused)
-        printError(refusalText(*outcome.port->path, *outcome.port->refusal));
+        printError(OutcomeWording::refusal(*outcome.port->path, *outcome.port->refusal));
     if (outcome.source != IdentificationSource::None)
         return kExitFound;
     return refused ? kExitRefused : kExitNothing;

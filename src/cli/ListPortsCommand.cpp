@@ -2,7 +2,7 @@
 
 #include "cli/ExitCode.h"
 #include "cli/Output.h"
-#include "identify/qt/QtSerialPortList.h"
+#include "present/TextHelpers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,35 +12,36 @@ namespace zlv {
 
 namespace {
 
-QString hex4(const std::optional<std::uint16_t> &value) {
-    return value ? QStringLiteral("%1").arg(*value, 4, 16, QLatin1Char('0')) : QString();
+QString optionalHex(const std::optional<std::uint16_t> &value) {
+    return value ? hex4(*value) : QString();
 }
 
-QJsonValue optionalHex(const std::optional<std::uint16_t> &value) {
-    return value ? QJsonValue(hex4(value)) : QJsonValue();
+QJsonValue optionalHexJson(const std::optional<std::uint16_t> &value) {
+    return value ? QJsonValue(hex4(*value)) : QJsonValue();
 }
 
 } // namespace
 
-int runListPorts(const CommandLineRequest &request) {
-    const std::vector<SerialPortInfo> ports = QtSerialPortList().listPorts();
+int runListPorts(const CommandLineRequest &request, SerialPortList &serialPorts) {
+    const std::vector<SerialPortInfo> ports = serialPorts.listPorts();
     if (request.json) {
         QJsonArray list;
         for (const SerialPortInfo &port : ports)
-            list.append(QJsonObject{{QStringLiteral("path"), QString::fromStdString(port.systemPath)},
-                                    {QStringLiteral("description"), QString::fromStdString(port.description)},
-                                    {QStringLiteral("manufacturer"), QString::fromStdString(port.manufacturer)},
-                                    {QStringLiteral("serial"), QString::fromStdString(port.serialNumber)},
-                                    {QStringLiteral("vendor_id"), optionalHex(port.vendorId)},
-                                    {QStringLiteral("product_id"), optionalHex(port.productId)}});
+            list.append(QJsonObject{{QStringLiteral("path"), utf8(port.systemPath)},
+                                    {QStringLiteral("description"), utf8(port.description)},
+                                    {QStringLiteral("manufacturer"), utf8(port.manufacturer)},
+                                    {QStringLiteral("serial"), utf8(port.serialNumber)},
+                                    {QStringLiteral("vendor_id"), optionalHexJson(port.vendorId)},
+                                    {QStringLiteral("product_id"), optionalHexJson(port.productId)}});
         printLine(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
         return kExitFound;
     }
     for (const SerialPortInfo &port : ports) {
-        const QString usb =
-            port.vendorId || port.productId ? hex4(port.vendorId) + u':' + hex4(port.productId) : QString();
-        printLine(QStringList{QString::fromStdString(port.systemPath), QString::fromStdString(port.description),
-                              QString::fromStdString(port.manufacturer), QString::fromStdString(port.serialNumber), usb}
+        const QString usb = port.vendorId || port.productId
+                                ? optionalHex(port.vendorId) + u':' + optionalHex(port.productId)
+                                : QString();
+        printLine(QStringList{utf8(port.systemPath), utf8(port.description), utf8(port.manufacturer),
+                              utf8(port.serialNumber), usb}
                       .join(u'\t'));
     }
     return kExitFound;

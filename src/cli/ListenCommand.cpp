@@ -4,9 +4,9 @@
 #include "cli/JsonTime.h"
 #include "cli/Output.h"
 #include "cli/ReportRecord.h"
+#include "present/HandlerGuard.h"
 #include "reports/MessageLog.h"
 #include "reports/listener/ReportPipeline.h"
-#include "shell/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -17,7 +17,7 @@
 
 namespace zlv {
 
-int runListen(const CommandLineRequest &request) {
+int runListen(const CommandLineRequest &request, const WatchTermination &watchTermination) {
     // The command line has no log window to mirror into.
     NoLogMirror noLogWindow;
     MessageLog log(noLogWindow);
@@ -41,13 +41,13 @@ int runListen(const CommandLineRequest &request) {
             stop();
     };
     const auto guard = [&](const std::function<void()> &handler) {
-        try {
-            handler();
-        } catch (const std::exception &error) {
-            printError(QString::fromUtf8(error.what()));
-            failed = true;
-            stop();
-        }
+        runGuarded(
+            [&](const QString &message) {
+                printError(message);
+                failed = true;
+                stop();
+            },
+            handler);
     };
     const auto reportLosses = [](const LineQueue::Losses &losses) {
         printError(
@@ -74,7 +74,7 @@ int runListen(const CommandLineRequest &request) {
         });
         stop();
     };
-    TerminationSignals termination(finish);
+    const auto termination = watchTermination(finish);
     if (request.timeout)
         QTimer::singleShot(*request.timeout, finish);
 

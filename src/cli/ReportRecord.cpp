@@ -1,6 +1,7 @@
 #include "cli/ReportRecord.h"
 
 #include "common/Cp1251.h"
+#include "present/TextHelpers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,10 +20,6 @@ constexpr qint64 kMsPerDay = 86400000;
 
 QString fromSingleByte(const std::string &text) {
     return QString::fromStdU32String(decodeCp1251(text));
-}
-
-QString utf8(const std::string &text) {
-    return QString::fromStdString(text);
 }
 
 QString oneLine(const QString &text) {

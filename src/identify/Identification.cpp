@@ -7,7 +7,13 @@
 
 namespace zlv {
 
-Identification::Identification(DeviceServices devices) : devices_(std::move(devices)), hid_(*devices_.hidBus) {}
+Identification::Identification(DeviceServices devices) : devices_(std::move(devices)), hid_(*devices_.hidBus) {
+    hid_.BindHidLibrary();
+}
+
+Identification::~Identification() {
+    hid_.ReleaseHidLibrary();
+}
 
 void Identification::checkPortChoice(const PortChoice &choice) {
     systemPortPath(choice.text, choice.index);

@@ -15,11 +15,11 @@ namespace zlv {
 // command line both run it; neither builds probes of its own.
 class Identification {
 public:
+    // The HID facility is bound from here to the end of the identification's life.
     explicit Identification(DeviceServices devices);
-
-    // The HID facility is bound for the life of the face that uses it; see HidProbe.
-    void BindHidLibrary() { hid_.BindHidLibrary(); }
-    void ReleaseHidLibrary() { hid_.ReleaseHidLibrary(); }
+    ~Identification();
+    Identification(const Identification &) = delete;
+    Identification &operator=(const Identification &) = delete;
 
     // Throws PortNameError when the chooser's text is too short to name a port, before anything
     // runs, so a face can refuse the run at once.

@@ -1,4 +1,5 @@
 #include "AnalyserProcess.h"
+#include "support/ReportSender.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -6,7 +7,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
-#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -34,14 +34,7 @@ public:
         ASSERT_TRUE(sender.waitForFinished(10000));
         EXPECT_EQ(sender.exitCode(), 0) << sender.readAllStandardError().toStdString();
     }
-    void sendRaw(const QByteArray &bytes) {
-        QTcpSocket client;
-        client.connectToHost(QHostAddress::LocalHost, port_);
-        ASSERT_TRUE(client.waitForConnected(5000));
-        client.write(bytes);
-        ASSERT_TRUE(client.waitForBytesWritten(5000));
-        client.disconnectFromHost();
-    }
+    void sendRaw(const QByteArray &bytes) { ASSERT_TRUE(sendPieces(port_, {bytes.toStdString()})); }
 
     AnalyserProcess &process() { return process_; }
 

@@ -1,8 +1,9 @@
 #include "FakeKeyboard.h"
 #include "OtherXClient.h"
 #include "Xdotool.h"
-#include "shell/GlobalHotkeys.h"
-#include "shell/NullGlobalHotkeys.h"
+#include "app/Platform.h"
+#include "hotkeys/GlobalHotkeys.h"
+#include "hotkeys/NullGlobalHotkeys.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -39,7 +40,7 @@ protected:
         return ids;
     }
 
-    std::unique_ptr<GlobalHotkeys> hotkeys = createGlobalHotkeys();
+    std::unique_ptr<GlobalHotkeys> hotkeys = platform::globalHotkeys();
     QSignalSpy pressed{hotkeys.get(), &GlobalHotkeys::hotkeyPressed};
 };
 

@@ -42,6 +42,18 @@ bool ReportSender::send(std::string_view bytes) {
     return waitUntil([this] { return socket_.bytesToWrite() == 0; });
 }
 
+bool sendPieces(quint16 port, const std::vector<std::string> &pieces, std::chrono::milliseconds pause) {
+    ReportSender sender(port);
+    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+        if (piece > 0)
+            pumpEvents(pause);
+        if (!sender.send(pieces[piece]))
+            return false;
+    }
+    sender.disconnect();
+    return true;
+}
+
 void ReportSender::disconnect() {
     socket_.disconnectFromHost();
     waitUntil([this] { return socket_.state() == QAbstractSocket::UnconnectedState; });

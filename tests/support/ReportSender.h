@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace zlv {
 
@@ -31,5 +33,10 @@ public:
 private:
     QTcpSocket socket_;
 };
+
+// One sender's whole visit: connects to `port` on 127.0.0.1, writes each piece as a write of its own
+// with `pause` between them, and closes. False when any step failed.
+bool sendPieces(quint16 port, const std::vector<std::string> &pieces,
+                std::chrono::milliseconds pause = std::chrono::milliseconds(0));
 
 } // namespace zlv

@@ -1,6 +1,8 @@
 #include "UsbBeds.h"
 
+#include "app/Platform.h"
 #include "identify/Identification.h"
+#include "present/OutcomeWording.h"
 
 #include <gtest/gtest.h>
 
@@ -9,34 +11,18 @@
 namespace zlv::testing {
 namespace {
 
-std::string sourceName(IdentificationSource source) {
-    switch (source) {
-    case IdentificationSource::Ftdi:
-        return "ftdi";
-    case IdentificationSource::Serial:
-        return "serial";
-    case IdentificationSource::Hid:
-        return "hid";
-    case IdentificationSource::None:
-        break;
-    }
-    return "none";
-}
-
 // The identification both faces run, on this platform's devices; the chosen port does not exist.
 TEST(IdentificationInBed, ShowsTheBedsInstrumentAndListsItsConverters) {
     const UsbBed *bed = currentBed();
     ASSERT_NE(bed, nullptr) << "run under umockdev-run with ZLV_USB_BED naming a bed";
-    Identification identification(platformDeviceServices());
+    Identification identification(platform::deviceServices());
     std::vector<std::string> logWindow;
 
-    identification.BindHidLibrary();
     const IdentificationOutcome outcome =
         identification.run(PortChoice{kAbsentPort, -1}, [&](const std::string &line) { logWindow.push_back(line); });
-    identification.ReleaseHidLibrary();
 
     EXPECT_EQ(outcome.identity, bed->shown);
-    EXPECT_EQ(sourceName(outcome.source), bed->source);
+    EXPECT_EQ(OutcomeWording::sourceKey(outcome.source).toStdString(), bed->source);
     EXPECT_EQ(logWindow, ftdiLogLines(bed->ftdi));
     const std::optional<HidSeen> instrument = foundHidInstrument(*bed);
     ASSERT_EQ(outcome.hid.has_value(), instrument.has_value());

@@ -1,7 +1,8 @@
 #include "UsbBeds.h"
 
-#include "shell/TFMain.h"
-#include "shell/TFTest.h"
+#include "app/Platform.h"
+#include "gui/TFMain.h"
+#include "gui/TFTest.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -34,10 +35,9 @@ TEST(WindowInBed, ShowsTheBedsInstrumentAndListsItsConvertersInTheLogWindow) {
     const UsbBed *bed = currentBed();
     ASSERT_NE(bed, nullptr) << "run under umockdev-run with ZLV_USB_BED naming a bed";
     QStringList errors;
-    MainWindowServices services = platformServices();
-    services.reportError = [&](const QString &message) { errors << message; };
     TFTest logWindow;
-    TFMain main(logWindow, std::move(services));
+    TFMain main(logWindow, {platform::globalHotkeys(), platform::deviceServices(),
+                            [&](const QString &message) { errors << message; }});
     const std::vector<std::string> before{"-", "-", "-"};
     main.writeIdentity({"-", "-", "-"});
     main.ComboBoxCOM()->setEditText(kAbsentPort);

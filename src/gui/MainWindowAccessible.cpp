@@ -1,0 +1,53 @@
+#include "gui/MainWindowAccessible.h"
+
+#include <QAccessibleWidget>
+#include <QWidget>
+
+namespace zlv {
+
+namespace {
+
+class MainWindowAccessible : public QAccessibleWidget {
+public:
+    explicit MainWindowAccessible(QWidget *window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(shownChildren().size()); }
+    QAccessibleInterface *child(int index) const override {
+        const QList<QWidget *> children = shownChildren();
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children[index]);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        if (!child || !child->object() || !child->object()->isWidgetType())
+            return -1;
+        return static_cast<int>(shownChildren().indexOf(static_cast<QWidget *>(child->object())));
+    }
+
+private:
+    QList<QWidget *> shownChildren() const {
+        QList<QWidget *> shown;
+        for (QObject *object : widget()->children())
+            if (auto *child = qobject_cast<QWidget *>(object); child && !child->isWindow() && !child->isHidden())
+                shown << child;
+        return shown;
+    }
+};
+
+QAccessibleInterface *mainWindowFactory(const QString &key, QObject *object) {
+    if (key == QLatin1String("zlv::TFMain") && object && object->isWidgetType())
+        return new MainWindowAccessible(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installMainWindowAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(mainWindowFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace zlv

@@ -1,0 +1,34 @@
+#include "gui/WindowFace.h"
+
+#include "gui/ErrorBox.h"
+#include "gui/TFMain.h"
+#include "gui/TFTest.h"
+#include "gui/Translations.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace zlv {
+
+int runWindow(int argc, char **argv, const WindowPlatform &platform) {
+    QApplication app(argc, argv);
+    // The application title; a display name would be appended to every window caption.
+    QApplication::setApplicationName(kApplicationTitle);
+    // The Wayland app id, by which the desktop matches the window to zlv-analyser.desktop; X11 goes by
+    // WM_CLASS, whose first part is the executable name, as StartupWMClass there says.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zlv-analyser"));
+    installRussianTranslations();
+    runGuarded(showErrorBox, [&] {
+        TFTest logWindow;
+        TFMain mainWindow(logWindow, {platform.hotkeys(), platform.devices(), showErrorBox});
+        const auto termination = platform.watchTermination([&mainWindow] { mainWindow.close(); });
+
+        const QRect screen = mainWindow.screen()->availableGeometry();
+        mainWindow.move(screen.center() - mainWindow.rect().center());
+        mainWindow.show();
+        QApplication::exec();
+    });
+    return 0;
+}
+
+} // namespace zlv

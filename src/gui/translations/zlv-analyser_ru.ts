@@ -1,0 +1,81 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>zlv::OutcomeWording</name>
+    <message>
+        <source>Port %1: the system refuses to open it (%2). Opening it needs membership in the group %3 (usually dialout; log in again after joining it) or the udev rule that the analyser&apos;s package installs.</source>
+        <translation>Порт %1: система не разрешает его открыть (%2). Нужно членство в группе %3 (обычно dialout; после добавления в группу войдите в систему заново) или правило udev, которое ставит пакет анализатора.</translation>
+    </message>
+    <message>
+        <source>Port %1 is in use by another program; close it there and press again.</source>
+        <translation>Порт %1 занят другой программой; закройте его там и нажмите ещё раз.</translation>
+    </message>
+    <message>
+        <source>Port %1 could not be opened: %2.</source>
+        <translation>Порт %1 не удалось открыть: %2.</translation>
+    </message>
+    <message>
+        <source>FTDI converter, serial number %1</source>
+        <translation>преобразователь FTDI, серийный номер %1</translation>
+    </message>
+    <message>
+        <source>instrument on port %1</source>
+        <translation>прибор на порту %1</translation>
+    </message>
+    <message>
+        <source>HID device %1</source>
+        <translation>устройство HID %1</translation>
+    </message>
+    <message>
+        <source>%1 Identification: nothing found.</source>
+        <translation>%1 Идентификация: ничего не найдено.</translation>
+    </message>
+    <message>
+        <source>%1 Identification: %2, model %3.</source>
+        <translation>%1 Идентификация: %2, модель %3.</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::TFMain</name>
+    <message>
+        <source>Port name %1 is too short</source>
+        <translation>Имя порта %1 слишком короткое</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid integer value</source>
+        <translation>%1 — недопустимое целое значение</translation>
+    </message>
+    <message>
+        <source>Port %1 is busy, most likely because another analyser is running. This window will not receive network reports.</source>
+        <translation>Порт %1 занят: скорее всего, уже запущен другой анализатор. Это окно не будет получать сетевые отчёты.</translation>
+    </message>
+    <message>
+        <source>Cannot listen on TCP port %1 (%2). This window will not receive network reports.</source>
+        <translation>Не удалось принимать соединения на TCP-порту %1 (%2). Это окно не будет получать сетевые отчёты.</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::TFTest</name>
+    <message numerus="yes">
+        <source> … [%n more byte(s) not shown]</source>
+        <translation>
+            <numerusform> … [не показано байт: %n]</numerusform>
+            <numerusform> … [не показано байт: %n]</numerusform>
+            <numerusform> … [не показано байт: %n]</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The report queue was full: %1 line(s) of %2 byte(s) dropped, oldest non-reports first</source>
+        <translation>Очередь отчётов переполнилась: отброшено строк: %1, байт: %2 (первыми уходят самые старые строки, не являющиеся отчётами)</translation>
+    </message>
+    <message numerus="yes">
+        <source>… %n line(s) arrived faster than they can be shown and were skipped here</source>
+        <translation>
+            <numerusform>… пропущено строк: %n (приходили быстрее, чем их можно показать)</numerusform>
+            <numerusform>… пропущено строк: %n (приходили быстрее, чем их можно показать)</numerusform>
+            <numerusform>… пропущено строк: %n (приходили быстрее, чем их можно показать)</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,64 @@
+// The main window's hot keys, through a fake of the platform's hot-key back end.
+#include "MainWindowFixture.h"
+
+#include <QTest>
+
+namespace zlv::testing {
+namespace {
+
+using HotkeysInWindow = MainWindowFixture;
+
+TEST_F(HotkeysInWindow, ShowLogShowsTheLogWindowCentredOnTheMainWindowOnceThenItKeepsItsPlace) {
+    main->move(100, 100);
+    main->show();
+    fakeHotkeys->press(TFMain::kAltEnterHotkey);
+    EXPECT_FALSE(logWindow.isVisible());
+
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    ASSERT_TRUE(logWindow.isVisible());
+    // Frame sizes are only known once a window is shown, so centring may be off by a frame border.
+    EXPECT_LE((logWindow.frameGeometry().center() - main->frameGeometry().center()).manhattanLength(), 8);
+
+    logWindow.move(30, 40);
+    const QPoint moved = logWindow.pos();
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    EXPECT_EQ(logWindow.pos(), moved) << "a second press changes nothing";
+
+    logWindow.close();
+    EXPECT_FALSE(logWindow.isVisible());
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    EXPECT_TRUE(logWindow.isVisible());
+    EXPECT_EQ(logWindow.pos(), moved);
+}
+
+class WithoutGlobalKeys : public MainWindowFixture {
+protected:
+    WithoutGlobalKeys() : MainWindowFixture(TestDevices{.globalHotkeys = false}) {}
+};
+
+TEST_F(WithoutGlobalKeys, CtrlAltROpensTheLogWindowWhileTheMainWindowHasTheFocus) {
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main.get(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(logWindow.isVisible());
+}
+
+TEST_F(HotkeysInWindow, CreationTakesThemCloseAndDestructionGiveThemBack) {
+    const std::string ctrlAlt = std::to_string((Qt::ControlModifier | Qt::AltModifier).toInt());
+    const std::string alt = std::to_string(Qt::AltModifier);
+    EXPECT_EQ(calls, (std::vector<std::string>{"hid init", "register 0 " + ctrlAlt + " " + std::to_string(Qt::Key_R),
+                                               "register 1 " + alt + " " + std::to_string(Qt::Key_Return)}));
+    EXPECT_TRUE(main->ServerSocket().isListening());
+    calls.clear();
+    main->show();
+    main->close();
+    EXPECT_EQ(calls, (std::vector<std::string>{"unregister 0", "unregister 1"}));
+    EXPECT_FALSE(main->ServerSocket().isListening());
+    calls.clear();
+    main.reset();
+    EXPECT_EQ(calls, std::vector<std::string>{"hid exit"});
+}
+
+} // namespace
+} // namespace zlv::testing

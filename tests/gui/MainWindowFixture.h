@@ -1,0 +1,88 @@
+#pragma once
+
+#include "FakeDevices.h"
+#include "gui/TFMain.h"
+#include "gui/TFTest.h"
+#include "identify/qt/QtSerialDevice.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStringList>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+namespace zlv::testing {
+
+// Hot keys that succeed, remember what was asked and are pressed by the test.
+class FakeGlobalHotkeys : public GlobalHotkeys {
+public:
+    explicit FakeGlobalHotkeys(bool global, std::vector<std::string> &calls) : global_(global), calls_(calls) {}
+    bool registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key) override {
+        calls_.push_back("register " + std::to_string(id) + " " + std::to_string(modifiers.toInt()) + " " +
+                         std::to_string(key));
+        return true;
+    }
+    void unregisterHotkey(int id) override { calls_.push_back("unregister " + std::to_string(id)); }
+    bool isGlobal() const override { return global_; }
+    void press(int id) { emit hotkeyPressed(id); }
+
+private:
+    bool global_;
+    std::vector<std::string> &calls_;
+};
+
+// What the window under test is built with.
+struct TestDevices {
+    bool globalHotkeys = true;
+    std::optional<std::vector<FtdiDeviceInfo>> ftdi = std::vector<FtdiDeviceInfo>{};
+    std::vector<FakeHidInterface> hid;
+    bool realSerialPort = false;
+    std::vector<SerialPortInfo> serialPorts;
+};
+
+// A main window and log window built with fakes; error boxes are recorded, not shown.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    explicit MainWindowFixture(TestDevices devices = {}) { build(std::move(devices)); }
+
+    void build(TestDevices devices) {
+        main.reset();
+        auto hotkeys = std::make_unique<FakeGlobalHotkeys>(devices.globalHotkeys, calls);
+        fakeHotkeys = hotkeys.get();
+        std::function<std::unique_ptr<SerialDevice>()> makeSerial;
+        if (devices.realSerialPort)
+            makeSerial = [] { return std::make_unique<QtSerialDevice>(); };
+        else
+            makeSerial = [this] { return std::make_unique<UnopenableSerialPort>(openedPorts); };
+        main = std::make_unique<TFMain>(
+            logWindow, MainWindowServices{std::move(hotkeys),
+                                          DeviceServices{std::move(makeSerial),
+                                                         std::make_unique<FakeFtdiDeviceList>(std::move(devices.ftdi)),
+                                                         std::make_unique<FakeHidBus>(std::move(devices.hid), &calls),
+                                                         std::make_unique<FakeSerialPortList>(devices.serialPorts)},
+                                          [this](const QString &m) { errors << m; }});
+    }
+
+    // Presses the button and waits until the run has written its outcome (or never started).
+    void identify() {
+        main->ButtonInit()->click();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return main->ButtonInit()->isEnabled(); }, 20000));
+    }
+
+    QString value(int row) const { return main->StringGridInfo()->item(row, 1)->text(); }
+    QStringList values() const { return {value(0), value(1), value(2)}; }
+
+    // What the window asked of its hot keys and HID bus, in order.
+    std::vector<std::string> calls;
+    std::vector<std::string> openedPorts;
+    QStringList errors;
+    TFTest logWindow;
+    FakeGlobalHotkeys *fakeHotkeys = nullptr;
+    std::unique_ptr<TFMain> main;
+};
+
+} // namespace zlv::testing
