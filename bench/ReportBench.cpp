@@ -70,8 +70,8 @@ void ReadReport(benchmark::State &state) {
 }
 BENCHMARK(ReadReport);
 
-// One tick of the program's pipeline: N queued report lines, each read with the real clock, and
-// the last one shown handed to the face.
+// One tick of the program's pipeline: N report lines queued (as many as the queue's bound keeps),
+// the clock read once, and the last one shown handed to the face.
 void Tick(benchmark::State &state) {
     NoLogMirror mirror;
     MessageLog log(mirror);
@@ -79,16 +79,20 @@ void Tick(benchmark::State &state) {
     ReportPipeline pipeline(log, {[&](const IdentityTriple &) { ++shown; }, nullptr, nullptr},
                             [](const std::function<void()> &handler) { handler(); });
     pipeline.Timer().stop();
+    std::int64_t ticked = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (std::int64_t i = 0; i < state.range(0); ++i)
             log.AddLogLine(kLine);
+        // Beyond the queue's byte bound the oldest lines are dropped: what is ticked is what it holds.
+        ticked += static_cast<std::int64_t>(log.queue().size());
         state.ResumeTiming();
         pipeline.TimerTimer();
     }
     if (shown != state.iterations())
         state.SkipWithError("a tick showed nothing");
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(ticked);
+    state.counters["lines_ticked"] = static_cast<double>(ticked) / static_cast<double>(state.iterations());
 }
 BENCHMARK(Tick)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

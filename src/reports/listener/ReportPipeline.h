@@ -39,8 +39,8 @@ struct ReportSinks {
 
 // The network reports from socket to grid, composed once: the listener frames what each
 // connection sends into lines for the log and queue, and every 500 ms (or at once when the queue
-// is half full) the tick takes each queued line, oldest first, through the processor. The log belongs to the face (the window's log
-// mirrors into its log window); what a report means for the face is the face's call.
+// is half full) the tick takes each queued line, oldest first, through the processor. The log belongs to the face (the
+// window's log mirrors into its log window); what a report means for the face is the face's call.
 class ReportPipeline : public QObject {
     Q_OBJECT
 public:

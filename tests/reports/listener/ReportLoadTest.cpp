@@ -117,11 +117,10 @@ TEST(ReportPipelineLoad, AThousandSendersOfAHundredReportsEachAreAllShown) {
     std::size_t shown = 0;
     std::size_t notShown = 0;
     std::size_t lost = 0;
-    ReportPipeline pipeline(
-        log,
-        {nullptr, [&](const ProcessedReport &report) { ++(report.identity ? shown : notShown); },
-         [&](const LineQueue::Losses &losses) { lost += losses.lines; }},
-        [](const std::function<void()> &handler) { handler(); });
+    ReportPipeline pipeline(log,
+                            {nullptr, [&](const ProcessedReport &report) { ++(report.identity ? shown : notShown); },
+                             [&](const LineQueue::Losses &losses) { lost += losses.lines; }},
+                            [](const std::function<void()> &handler) { handler(); });
     pipeline.listener().start("0");
     ASSERT_TRUE(pipeline.listener().isListening());
 
