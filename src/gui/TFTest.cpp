@@ -68,6 +68,7 @@ TFTest::TFTest(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFTe
     batchTimer_.setSingleShot(true);
     batchTimer_.setInterval(kBatchMs);
     connect(&batchTimer_, &QTimer::timeout, this, &TFTest::flushBatch);
+    readClock();
 }
 
 TFTest::~TFTest() = default;
@@ -86,8 +87,9 @@ void TFTest::showOnce(const QWidget &anchor) {
 
 void TFTest::mirrorLine(std::string_view line) {
     // A flood brings far more lines than a batch shows: each costs a copy here and no more.
-    queueForDisplay(
-        {{}, std::string(line.substr(0, kShownChars)), line.size(), QTime::currentTime().msecsSinceStartOfDay()});
+    constexpr qint64 kDayMs = 86'400'000;
+    const auto arrivalMs = static_cast<int>((clockMs_ + sinceClock_.elapsed()) % kDayMs);
+    queueForDisplay({{}, std::string(line.substr(0, kShownChars)), line.size(), arrivalMs});
 }
 
 void TFTest::noteReportNotShown(std::string_view sender, const ReportFailure &failure) {
@@ -143,10 +145,16 @@ void TFTest::flushBatch() {
                          displayText(pending.received, pending.size));
     }
     ui_->Memo2->appendPlainText(lines.join(QLatin1Char('\n')));
+    readClock();
     batch_.clear();
     batchChars_ = 0;
     batchDropped_ = 0;
     trimToKeptLines();
+}
+
+void TFTest::readClock() {
+    clockMs_ = QTime::currentTime().msecsSinceStartOfDay();
+    sinceClock_.start();
 }
 
 void TFTest::trimToKeptLines() {

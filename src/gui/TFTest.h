@@ -3,6 +3,7 @@
 #include "reports/MessageLog.h"
 #include "reports/ReportProcessor.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -67,6 +68,9 @@ private:
     void queueForDisplay(PendingLine line);
     void flushBatch();
     void trimToKeptLines();
+    // The local time of day is read once per batch (each reading looks up the time zone); lines
+    // between take it forward by a monotonic clock.
+    void readClock();
 
     std::unique_ptr<Ui::TFTest> ui_;
     bool placed_ = false;
@@ -74,6 +78,8 @@ private:
     qsizetype batchChars_ = 0;
     qsizetype batchDropped_ = 0;
     QTimer batchTimer_;
+    int clockMs_ = 0;
+    QElapsedTimer sinceClock_;
 };
 
 } // namespace zlv
