@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Start-to-exit time of `zlv-analyser --identify` on a port that does not exist, with nothing
-# attached, beside /bin/true (the cost of starting any process here) and the window's
-# press-to-grid time for the same port. Usage: bench/command-line.sh [RUNS] (default 50).
+# attached, and of `--version`, beside two floors measured in the same run: /bin/true (the cost of
+# starting any process here) and a bare QCoreApplication program; then the window's press-to-grid
+# time for the same port. A Release build (build-release/). Usage: bench/command-line.sh [RUNS]
+# (default 50).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-50}
 port=/dev/zlv-absent-port
-cmake -S . -B build -DZLV_BENCH=ON >/dev/null
-cmake --build build -j2 --target zlv-analyser zlv-bench-window-press >/dev/null
-analyser=build/src/app/zlv-analyser
+build=build-release
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZLV_BENCH=ON >/dev/null
+cmake --build "$build" -j2 --target zlv-analyser zlv-bench-window-press zlv-bench-qt-floor >/dev/null
+analyser=$build/src/app/zlv-analyser
+floor=$build/bench/zlv-bench-qt-floor
 
 # Milliseconds from start to exit of one command.
 elapsed() {
@@ -30,20 +34,36 @@ summary() {
 cpu() {
     local TIMEFORMAT='%U %S' times
     times=$({ time for _ in $(seq "$runs"); do "$@" >/dev/null 2>&1 || true; done; } 2>&1)
-    awk -v t="$times" -v n="$runs" 'BEGIN { split(t, f, " "); printf "    cpu (user + system) per run %7.2f ms\n", (f[1] + f[2]) * 1000 / n }'
+    awk -v t="$times" -v n="$runs" 'BEGIN { split(t, f, " "); printf "%.3f\n", (f[1] + f[2]) * 1000 / n }'
 }
 
+# Prints the wall-time summary and the CPU time; leaves the median wall time and the CPU time in
+# $median and $cputime for the ratios.
 bench() {
-    local name=$1
+    local name=$1 line
     shift
-    for _ in $(seq "$runs"); do elapsed "$@"; done | summary "$name"
-    cpu "$@"
+    line=$(for _ in $(seq "$runs"); do elapsed "$@"; done | summary "$name")
+    echo "$line"
+    median=$(echo "$line" | awk '{ for (i = 1; i < NF; ++i) if ($i == "median") print $(i + 1) }')
+    cputime=$(cpu "$@")
+    echo "    cpu (user + system) per run $cputime ms"
+}
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 "$analyser" --identify --port "$port" >/dev/null 2>&1 || true # warm the file cache
 bench "/bin/true" /bin/true
+true_wall=$median true_cpu=$cputime
+bench "bare QCoreApplication program" env -u DISPLAY "$floor"
+qt_wall=$median qt_cpu=$cputime
 bench "zlv-analyser --identify --port (absent)" env -u DISPLAY "$analyser" --identify --port "$port"
+echo "    against /bin/true: wall $(ratio "$median" "$true_wall"), cpu $(ratio "$cputime" "$true_cpu");" \
+    "against the bare Qt program: wall $(ratio "$median" "$qt_wall"), cpu $(ratio "$cputime" "$qt_cpu")"
 bench "zlv-analyser --version" env -u DISPLAY "$analyser" --version
-QT_QPA_PLATFORM=offscreen build/bench/window-press/zlv-bench-window-press "$port" "$runs" 2>/dev/null |
+echo "    against /bin/true: wall $(ratio "$median" "$true_wall"), cpu $(ratio "$cputime" "$true_cpu");" \
+    "against the bare Qt program: wall $(ratio "$median" "$qt_wall"), cpu $(ratio "$cputime" "$qt_cpu")"
+QT_QPA_PLATFORM=offscreen "$build"/bench/window-press/zlv-bench-window-press "$port" "$runs" 2>/dev/null |
     summary "window: press to grid (absent port)"

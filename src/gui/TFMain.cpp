@@ -90,7 +90,12 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TFMain>()), FTest(logWindow), services_(std::move(services)),
       log_(logWindow), identification_(std::move(services_.devices)),
       pipeline_(log_,
-                {[this](const IdentityTriple &identity) { writeIdentity(identity); }, nullptr,
+                {[this](const IdentityTriple &identity) { writeIdentity(identity); },
+                 [this](const ProcessedReport &report) {
+                     FNetwork.record(report.sender, report.identity, report.failure, report.record);
+                     if (!report.identity)
+                         FTest.noteReportNotShown(report.sender, report.failure);
+                 },
                  [this](const LineQueue::Losses &losses) { FTest.noteQueueLosses(losses.lines, losses.bytes); }},
                 [this](const std::function<void()> &handler) { guarded(handler); }),
       worker_(identification_) {
@@ -134,6 +139,9 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
         auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), this);
         connect(shortcut, &QShortcut::activated, this,
                 [this] { guarded([this] { ApplicationEventsMessage(kShowLogHotkey); }); });
+        auto *networkShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), this);
+        connect(networkShortcut, &QShortcut::activated, this,
+                [this] { guarded([this] { ApplicationEventsMessage(kShowNetworkHotkey); }); });
     }
 
     // An error while creating is shown at once, before the window is; the window still opens.
@@ -176,6 +184,7 @@ void TFMain::FormCreate() {
     clearGridSelection();
     services_.hotkeys->registerHotkey(kShowLogHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R);
     services_.hotkeys->registerHotkey(kAltEnterHotkey, Qt::AltModifier, Qt::Key_Return);
+    services_.hotkeys->registerHotkey(kShowNetworkHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_N);
     startListener(false);
 }
 
@@ -187,6 +196,7 @@ void TFMain::closeEvent(QCloseEvent *event) {
 void TFMain::FormClose() {
     services_.hotkeys->unregisterHotkey(kShowLogHotkey);
     services_.hotkeys->unregisterHotkey(kAltEnterHotkey);
+    services_.hotkeys->unregisterHotkey(kShowNetworkHotkey);
     ServerSocket().stop();
 }
 
@@ -194,6 +204,8 @@ void TFMain::ApplicationEventsMessage(int hotkeyId) {
     // Alt+Enter is only taken so that no other program gets it.
     if (hotkeyId == kShowLogHotkey)
         FTest.showOnce(*this);
+    else if (hotkeyId == kShowNetworkHotkey)
+        FNetwork.showOnce(*this);
 }
 
 bool TFMain::eventFilter(QObject *watched, QEvent *event) {

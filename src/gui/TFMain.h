@@ -2,6 +2,7 @@
 
 #include "common/IdentityTriple.h"
 #include "gui/IdentificationWorker.h"
+#include "gui/TFNetwork.h"
 #include "hotkeys/GlobalHotkeys.h"
 #include "identify/Identification.h"
 #include "present/HandlerGuard.h"
@@ -38,6 +39,7 @@ class TFMain : public QWidget {
 public:
     static constexpr int kShowLogHotkey = 0;
     static constexpr int kAltEnterHotkey = 1;
+    static constexpr int kShowNetworkHotkey = 2;
 
     TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent = nullptr);
     ~TFMain() override;
@@ -47,6 +49,7 @@ public:
     void writeIdentity(const IdentityTriple &identity);
 
     MessageLog &log() { return log_; }
+    TFNetwork &networkWindow() { return FNetwork; }
     ReportListener &ServerSocket() { return pipeline_.listener(); }
     const ReportProcessor &reports() const { return pipeline_.processor(); }
 
@@ -84,6 +87,7 @@ private:
 
     std::unique_ptr<Ui::TFMain> ui_;
     TFTest &FTest;
+    TFNetwork FNetwork;
     MainWindowServices services_;
     MessageLog log_;
     Identification identification_;

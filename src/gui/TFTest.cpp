@@ -10,6 +10,10 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTime>
 
 #include <algorithm>
 
@@ -17,17 +21,47 @@ namespace zlv {
 
 namespace {
 
-// A batch never holds more than the window keeps, in lines or in characters.
-constexpr qsizetype kBatchCharLimit = qsizetype{TFTest::kShownChars} * 1024;
+// What one batch may add: appending and then trimming more than this takes the window longer than
+// a user notices, and a flood shows no more to a reader for it.
+constexpr qsizetype kBatchLineLimit = 1000;
+constexpr qsizetype kBatchCharLimit = qsizetype{TFTest::kShownChars} * 64;
 
 // Bytes a text view would hide (NUL, lone CR or LF) become their control pictures; a line longer
 // than the window shows is cut, saying how much was left out. Every byte stays in the queue.
-QString displayText(std::string_view line) {
+QString displayText(std::string_view line, std::size_t fullSize) {
     const auto shown = line.substr(0, TFTest::kShownChars);
     QString display = QString::fromStdU32String(decodeCp1251Visible(shown));
-    if (shown.size() < line.size())
-        display += TFTest::tr(" … [%n more byte(s) not shown]", nullptr, static_cast<int>(line.size() - shown.size()));
+    if (shown.size() < fullSize)
+        display += TFTest::tr(" … [%n more byte(s) not shown]", nullptr, static_cast<int>(fullSize - shown.size()));
     return display;
+}
+
+QString displayText(std::string_view line) {
+    return displayText(line, line.size());
+}
+
+// Why a field did not convert, as the reading says it, in the window's language.
+QString reasonText(const std::string &reason) {
+    static const std::string kDatePart = "not an integer (the ";
+    if (reason.starts_with(kDatePart) && reason.ends_with(")")) {
+        const std::string part = reason.substr(kDatePart.size(), reason.size() - kDatePart.size() - 1);
+        const QString name = part == "year"     ? TFTest::tr("year")
+                             : part == "month"  ? TFTest::tr("month")
+                             : part == "day"    ? TFTest::tr("day")
+                             : part == "hour"   ? TFTest::tr("hour")
+                             : part == "minute" ? TFTest::tr("minute")
+                                                : TFTest::tr("second");
+        return TFTest::tr("not an integer (the %1)").arg(name);
+    }
+    if (reason == "empty")
+        return TFTest::tr("empty");
+    if (reason == "not a decimal number")
+        return TFTest::tr("not a decimal number");
+    if (reason == "not an integer")
+        return TFTest::tr("not an integer");
+    if (reason == "not a 32-bit integer")
+        return TFTest::tr("not a 32-bit integer");
+    return TFTest::tr("not convertible");
 }
 
 } // namespace
@@ -37,7 +71,9 @@ TFTest::TFTest(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFTe
     memoMargin_ = size() - ui_->Memo2->size();
     applyWindowLook(*this);
     setAttribute(Qt::WA_QuitOnClose, false);
-    ui_->Memo2->setMaximumBlockCount(kKeptLines);
+    // The window trims itself once per batch: a block count limit would remove the oldest line
+    // once per appended line, which costs milliseconds each once the window is full.
+    ui_->Memo2->document()->setUndoRedoEnabled(false);
     batchTimer_.setSingleShot(true);
     batchTimer_.setInterval(kBatchMs);
     connect(&batchTimer_, &QTimer::timeout, this, &TFTest::flushBatch);
@@ -47,6 +83,7 @@ TFTest::TFTest(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFTe
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(ui_->Memo2->viewport()->mapToGlobal(at));
     });
+    readClock();
 }
 
 QMenu *TFTest::createLogMenu() {
@@ -106,11 +143,24 @@ void TFTest::showOnce(const QWidget &anchor) {
 }
 
 void TFTest::mirrorLine(std::string_view line) {
-    queueForDisplay(displayText(line));
+    // A flood brings far more lines than a batch shows: each costs a copy here and no more.
+    constexpr qint64 kDayMs = 86'400'000;
+    const auto arrivalMs = static_cast<int>((clockMs_ + sinceClock_.elapsed()) % kDayMs);
+    queueForDisplay({{}, std::string(line.substr(0, kShownChars)), line.size(), arrivalMs});
+}
+
+void TFTest::noteReportNotShown(std::string_view sender, const ReportFailure &failure) {
+    queueForDisplay({tr("Report from %1 not shown: %2").arg(displayText(sender), failureText(failure)), {}, 0, -1});
+}
+
+QString TFTest::failureText(const ReportFailure &failure) {
+    return tr("field %1 (%2) \"%3\": %4")
+        .arg(failure.field)
+        .arg(QString::fromStdString(failure.name), displayText(failure.text), reasonText(failure.reason));
 }
 
 void TFTest::appendLine(const QString &line) {
-    queueForDisplay(line);
+    queueForDisplay({line, {}, 0, -1});
     flushBatch();
 }
 
@@ -120,13 +170,16 @@ void TFTest::noteQueueLosses(std::size_t lines, std::size_t bytes) {
                    .arg(bytes));
 }
 
-void TFTest::queueForDisplay(QString line) {
-    batchChars_ += line.size();
-    batch_.append(std::move(line));
-    // What the window would push out at once is not kept for it.
-    while (batch_.size() > kKeptLines || batchChars_ > kBatchCharLimit) {
-        batchChars_ -= batch_.front().size();
-        batch_.removeFirst();
+void TFTest::queueForDisplay(PendingLine line) {
+    const auto chars = [](const PendingLine &pending) {
+        return pending.arrivalMs < 0 ? pending.text.size() : static_cast<qsizetype>(pending.received.size());
+    };
+    batchChars_ += chars(line);
+    batch_.push_back(std::move(line));
+    // What the window could not take at once is not kept for it.
+    while (static_cast<qsizetype>(batch_.size()) > kBatchLineLimit || batchChars_ > kBatchCharLimit) {
+        batchChars_ -= chars(batch_.front());
+        batch_.pop_front();
         ++batchDropped_;
     }
     if (!batchTimer_.isActive())
@@ -135,15 +188,40 @@ void TFTest::queueForDisplay(QString line) {
 
 void TFTest::flushBatch() {
     batchTimer_.stop();
-    if (batch_.isEmpty())
+    if (batch_.empty())
         return;
+    QStringList lines;
     if (batchDropped_ > 0)
-        batch_.prepend(tr("… %n line(s) arrived faster than they can be shown and were skipped here", nullptr,
-                          static_cast<int>(batchDropped_)));
-    ui_->Memo2->appendPlainText(batch_.join(QLatin1Char('\n')));
+        lines.append(tr("… %n line(s) arrived faster than they can be shown and were skipped here", nullptr,
+                        static_cast<int>(batchDropped_)));
+    for (const PendingLine &pending : batch_) {
+        if (pending.arrivalMs < 0)
+            lines.append(pending.text);
+        else
+            lines.append(QTime::fromMSecsSinceStartOfDay(pending.arrivalMs).toString(QStringLiteral("HH:mm:ss.zzz ")) +
+                         displayText(pending.received, pending.size));
+    }
+    ui_->Memo2->appendPlainText(lines.join(QLatin1Char('\n')));
+    readClock();
     batch_.clear();
     batchChars_ = 0;
     batchDropped_ = 0;
+    trimToKeptLines();
+}
+
+void TFTest::readClock() {
+    clockMs_ = QTime::currentTime().msecsSinceStartOfDay();
+    sinceClock_.start();
+}
+
+void TFTest::trimToKeptLines() {
+    QTextDocument *document = ui_->Memo2->document();
+    const int excess = document->blockCount() - kKeptLines;
+    if (excess <= 0)
+        return;
+    QTextCursor cursor(document);
+    cursor.setPosition(document->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 QPlainTextEdit *TFTest::Memo2() const {

@@ -14,7 +14,7 @@ int daysInMonth(int year, int month) {
 }
 
 // Days from 1 January 1970 to a proleptic Gregorian date.
-long daysFromCivil(int year, int month, int day) {
+constexpr long daysFromCivil(int year, int month, int day) {
     const int y = year - (month <= 2 ? 1 : 0);
     const long era = (y >= 0 ? y : y - 399) / 400;
     const long yearOfEra = y - era * 400;
@@ -26,7 +26,7 @@ long daysFromCivil(int year, int month, int day) {
 } // namespace
 
 OleDate oleDate(int year, int month, int day) {
-    static const long kEpoch = daysFromCivil(1899, 12, 30);
+    constexpr long kEpoch = daysFromCivil(1899, 12, 30);
     return static_cast<OleDate>(daysFromCivil(year, month, day) - kEpoch);
 }
 

@@ -4,23 +4,50 @@
 #include "reports/ReportFields.h"
 #include "reports/ReportFormat.h"
 
+#include <cstring>
 #include <utility>
 
 namespace zlv {
 
-// One report line being read: the remaining text and whether a field has failed so far.
+// One report line being read: a cursor over its bytes and whether a field has failed so far.
+// Numeric fields in their usual form ("-"? and up to nine digits) are read in the same pass that
+// finds their "@"; any other text is found with memchr and given to the general conversion.
 class ReportProcessor::ReportReader {
 public:
     ReportReader(std::string_view line, char decimalSeparator, ReportFailure *firstFailure)
-        : rest_(line), decimalSeparator_(decimalSeparator), firstFailure_(firstFailure) {}
+        : at_(line.data()), end_(line.data() + line.size()), decimalSeparator_(decimalSeparator),
+          firstFailure_(firstFailure) {}
 
-    std::string_view text() { return next(); }
+    std::string_view text() {
+        ++field_;
+        return rest();
+    }
 
-    void tenths(float &member) { store(member, toTenths(next(), decimalSeparator_)); }
-    void units(float &member) { store(member, toUnits(next(), decimalSeparator_)); }
-    void whole(std::int32_t &member) { store(member, toWhole(next(), decimalSeparator_)); }
-    void integer(std::int32_t &member) { store(member, toInteger(next())); }
-    void byte(std::uint8_t &member) { store(member, toByte(next())); }
+    void tenths(float &member) {
+        std::int32_t value = 0;
+        if (decimal(value))
+            store(member, static_cast<float>(value * 0.1));
+    }
+    void units(float &member) {
+        std::int32_t value = 0;
+        if (decimal(value))
+            store(member, static_cast<float>(value));
+    }
+    void whole(std::int32_t &member) {
+        std::int32_t value = 0;
+        if (decimal(value))
+            store(member, value);
+    }
+    void integer(std::int32_t &member) {
+        std::int32_t value = 0;
+        if (strict(value))
+            store(member, value);
+    }
+    void byte(std::uint8_t &member) {
+        std::int32_t value = 0;
+        if (strict(value))
+            store(member, static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) & 0xFFu));
+    }
 
     // A date-time is taken from this report's own six parts, whatever failed before it, so that
     // date-times always belong to the latest report. Parts that do not all convert, or that form
@@ -31,41 +58,87 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    // Every field is read through here, so that a failure can name it.
-    std::string_view next() {
+    // The text up to the next "@", which is passed; with no "@" left, an empty text and nothing passed.
+    std::string_view rest() {
+        const auto left = static_cast<std::size_t>(end_ - at_);
+        const void *found = std::memchr(at_, kFieldEnd, left);
+        if (found == nullptr)
+            return {};
+        const char *const fieldEnd = static_cast<const char *>(found);
+        const std::string_view field(at_, static_cast<std::size_t>(fieldEnd - at_));
+        at_ = fieldEnd + 1;
+        return field;
+    }
+
+    // The usual form, read in place: gives its value and passes its "@", or moves nothing. (Results
+    // come back through references: an optional per field costs a stalled store here.)
+    bool plainNumber(std::int32_t &result) {
+        const char *at = at_;
+        const bool negative = at != end_ && *at == '-';
+        if (negative)
+            ++at;
+        const char *const digits = at;
+        std::int32_t value = 0;
+        while (at != end_ && static_cast<unsigned char>(*at - '0') < 10 && at - digits < 9)
+            value = value * 10 + (*at++ - '0');
+        if (at == digits || at == end_ || *at != kFieldEnd)
+            return false;
+        at_ = at + 1;
+        result = negative ? -value : value;
+        return true;
+    }
+
+    // A field of a decimal kind, truncated toward zero; a failure is noted.
+    bool decimal(std::int32_t &result) {
         ++field_;
-        fieldStart_ = rest_;
-        return NextField(rest_);
+        if (plainNumber(result))
+            return true;
+        const auto field = rest();
+        const auto value = toWhole(field, decimalSeparator_);
+        if (!value) {
+            fail(field);
+            return false;
+        }
+        result = *value;
+        return true;
+    }
+
+    // A field read by the strict integer conversion; a failure is noted.
+    bool strict(std::int32_t &result) {
+        ++field_;
+        if (plainNumber(result))
+            return true;
+        const auto field = rest();
+        const auto value = tryStrToInt(field);
+        if (!value) {
+            fail(field);
+            return false;
+        }
+        result = *value;
+        return true;
     }
 
     // Only the first failure is kept, and its text is copied only then.
-    void fail() {
-        if (!failed_ && firstFailure_) {
-            const std::size_t consumed = fieldStart_.size() - rest_.size();
-            const std::string_view text = fieldStart_.substr(0, consumed == 0 ? 0 : consumed - 1);
+    void fail(std::string_view text) {
+        if (!failed_ && firstFailure_)
             *firstFailure_ = {field_, reportFieldName(field_), std::string(text), reportFieldProblem(field_, text)};
-        }
         failed_ = true;
     }
 
-    template <typename Member, typename Value> void store(Member &member, const std::optional<Value> &value) {
-        if (!value)
-            fail();
-        else if (!failed_)
-            member = *value;
+    template <typename Member, typename Value> void store(Member &member, Value value) {
+        if (!failed_)
+            member = value;
     }
 
     template <typename Compose> void storeDateTime(OleDate &member, Compose compose) {
         DateParts parts{};
         bool allConverted = true;
         for (auto &part : parts) {
-            const auto value = toDatePart(next());
-            if (value) {
-                part = *value;
-            } else {
+            std::int32_t value = 0;
+            if (strict(value))
+                part = static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu);
+            else
                 allConverted = false;
-                fail();
-            }
         }
         if (!allConverted)
             return;
@@ -73,18 +146,25 @@ private:
             member = *dateTime;
     }
 
-    std::string_view rest_;
+    const char *at_;
+    const char *const end_;
     char decimalSeparator_;
     ReportFailure *firstFailure_;
     int field_ = -1;
-    std::string_view fieldStart_;
     bool failed_ = false;
 };
 
 ReportProcessor::ReportProcessor(char decimalSeparator, LocalClock clock)
     : decimalSeparator_(decimalSeparator), clock_(std::move(clock)) {}
 
+void ReportProcessor::readClock() {
+    const LocalTime now = clock_();
+    processedDate_ = oleDate(now.year, now.month, now.day);
+    processedTime_ = oleTimeOfDay(now.hour, now.minute, now.second, now.millisecond);
+}
+
 std::optional<IdentityTriple> ReportProcessor::processLine(std::string_view line, ReportFailure *firstFailure) {
+    readClock();
     const auto modelNumber = readLine(line, firstFailure);
     if (!modelNumber)
         return std::nullopt;
@@ -121,9 +201,8 @@ std::optional<std::int32_t> ReportProcessor::readLine(std::string_view line, Rep
     }
     r.address = read.text();
 
-    const LocalTime now = clock_();
-    r.processedDate = oleDate(now.year, now.month, now.day);
-    r.processedTime = oleTimeOfDay(now.hour, now.minute, now.second, now.millisecond);
+    r.processedDate = processedDate_;
+    r.processedTime = processedTime_;
 
     if (read.failed())
         return std::nullopt;

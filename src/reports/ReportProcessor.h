@@ -28,12 +28,18 @@ class ReportProcessor {
 public:
     explicit ReportProcessor(char decimalSeparator = userDecimalSeparator(), LocalClock clock = readLocalClock);
 
-    // A line without the tag is ignored. A report is read into the record; the identity comes back
+    // Reads the local clock for the processing stamps of the reports read until the next call: a
+    // tick reads it once for all its reports.
+    void readClock();
+
+    // Reads the clock, then the line. A line without the tag is ignored. A report is read into the
+    // record; the identity comes back
     // when every field converted and `number` is a 32-bit integer. Otherwise, given `firstFailure`,
     // a report says there which field failed first.
     std::optional<IdentityTriple> processLine(std::string_view line, ReportFailure *firstFailure = nullptr);
-    // As processLine, but gives only the model number of a shown report, which costs no text: a
-    // tick builds the identity once, for the last report it shows.
+    // As processLine, but with the stamps of the last readClock(), and giving only the model number
+    // of a shown report, which costs no text: a tick builds the identity once, for the last report
+    // it shows.
     std::optional<std::int32_t> readLine(std::string_view line, ReportFailure *firstFailure = nullptr);
 
     const sdevices &record() const { return record_; }
@@ -44,6 +50,8 @@ private:
     char decimalSeparator_;
     LocalClock clock_;
     sdevices record_;
+    OleDate processedDate_ = 0;
+    OleDate processedTime_ = 0;
 };
 
 // The model text for an instrument number: its integer value divided by 100000, truncated toward

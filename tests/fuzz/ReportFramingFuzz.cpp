@@ -30,6 +30,43 @@ std::vector<std::string> frame(std::string_view stream, std::string_view sizes) 
     return lines;
 }
 
+// Where lines end, from the rules alone: a report starts at a field holding "sgnthpb" and ends
+// with its 61st "@", or just before the next field that starts a report; text before a report
+// start is a line of its own; what is left at the end is the last line.
+std::vector<std::string> reference(std::string_view stream) {
+    std::vector<std::string> lines;
+    std::size_t lineStart = 0;
+    std::size_t fieldStart = 0;
+    bool inReport = false;
+    int ends = 0;
+    for (;;) {
+        std::size_t fieldEnd = fieldStart;
+        while (fieldEnd < stream.size() && stream[fieldEnd] != '@')
+            ++fieldEnd;
+        const bool tagged = stream.substr(fieldStart, fieldEnd - fieldStart).find("sgnthpb") != std::string_view::npos;
+        if (tagged && !(inReport && fieldStart == lineStart)) {
+            if (fieldStart > lineStart)
+                lines.emplace_back(stream.substr(lineStart, fieldStart - lineStart));
+            lineStart = fieldStart;
+            inReport = true;
+            ends = 0;
+        }
+        if (fieldEnd == stream.size())
+            break;
+        fieldStart = fieldEnd + 1;
+        if (inReport && ++ends == 61) {
+            lines.emplace_back(stream.substr(lineStart, fieldStart - lineStart));
+            lineStart = fieldStart;
+            inReport = false;
+        }
+    }
+    if (lineStart < stream.size())
+        lines.emplace_back(stream.substr(lineStart));
+    for (auto &line : lines)
+        line += kSuffix;
+    return lines;
+}
+
 } // namespace
 
 // The first byte says how many of the following bytes give piece sizes; the rest is the stream.
@@ -48,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     // No byte lost, duplicated or moved.
     FUZZ_CHECK(joined == stream);
-    // Below the limit the lines do not depend on where the stream was split.
+    // Below the limit the lines are those of the rules, wherever the stream was split.
     if (stream.size() <= zlv::ReportFraming::kPendingLimit)
-        FUZZ_CHECK(lines == frame(stream, {}));
+        FUZZ_CHECK(lines == reference(stream));
     return 0;
 }

@@ -4,18 +4,35 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QTime>
+
+#include "reports/ReportBuilder.h"
+#include "support/ReportSender.h"
+
+#include <cstdlib>
 
 namespace zlv::testing {
 namespace {
 
 using LogWindow = MainWindowFixture;
 
-// Mirrored lines reach the window with its next batch.
-QStringList memoLines(const TFTest &window) {
+// The window's lines as they stand after its next batch.
+QStringList shownLines(const TFTest &window) {
     QTest::qWait(TFTest::kBatchMs * 3);
     return window.Memo2()->toPlainText().split(u'\n');
+}
+
+// The same, without the time of arrival that starts each line from the log.
+QStringList memoLines(const TFTest &window) {
+    static const QRegularExpression kArrival(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d "));
+    QStringList lines = shownLines(window);
+    for (QString &line : lines)
+        line.remove(kArrival);
+    return lines;
 }
 
 TEST_F(LogWindow, HasItsCaptionSizeAndStartsHiddenAndEmpty) {
@@ -32,16 +49,59 @@ TEST_F(LogWindow, HasItsCaptionSizeAndStartsHiddenAndEmpty) {
     EXPECT_EQ(logWindow.Memo2()->geometry(), QRect(0, 0, 497, 553)) << "the memo keeps its size";
 }
 
-TEST_F(LogWindow, MirrorsLinesOnlyWhileVisibleAndKeepsThemWhenClosed) {
+TEST_F(LogWindow, KeepsLinesThatArriveWhileHiddenEachAfterItsTimeOfArrival) {
+    const QTime start = QTime::currentTime();
     main->log().AddLogLine("before");
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     main->log().AddLogLine("while\r\nshown");
     logWindow.close();
     main->log().AddLogLine("after");
     EXPECT_EQ(main->log().queue().size(), 4u);
+    EXPECT_EQ(main->log().queue().front(), "before") << "the queued line stays as received";
 
     fakeHotkeys->press(TFMain::kShowLogHotkey);
-    EXPECT_EQ(memoLines(logWindow), (QStringList{"while", "shown"}));
+    const QStringList lines = shownLines(logWindow);
+    EXPECT_EQ(memoLines(logWindow), (QStringList{"before", "while", "shown", "after"}));
+    for (const QString &line : lines) {
+        const QTime arrival = QTime::fromString(line.left(12), QStringLiteral("HH:mm:ss.zzz"));
+        ASSERT_TRUE(arrival.isValid()) << line.toStdString();
+        EXPECT_LE(std::abs(start.msecsTo(arrival)), 5000) << line.toStdString();
+    }
+}
+
+TEST_F(LogWindow, AFullWindowTrimsItsOldestLinesAndSkipsWhatAFloodBringsBeyondABatch) {
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    for (int batch = 0; batch < 30; ++batch) {
+        for (int i = 0; i < 500; ++i)
+            main->log().AddLogLine(std::to_string(batch) + "." + std::to_string(i));
+        shownLines(logWindow);
+    }
+    QStringList lines = memoLines(logWindow);
+    ASSERT_EQ(lines.size(), TFTest::kKeptLines);
+    EXPECT_EQ(lines.front(), "10.0");
+    EXPECT_EQ(lines.back(), "29.499");
+    EXPECT_FALSE(logWindow.Memo2()->document()->isUndoAvailable()) << "trimmed text is not kept for an undo";
+
+    for (int i = 0; i < 5000; ++i)
+        main->log().AddLogLine("flood " + std::to_string(i));
+    lines = memoLines(logWindow);
+    ASSERT_EQ(lines.size(), TFTest::kKeptLines);
+    EXPECT_EQ(lines.back(), "flood 4999");
+    EXPECT_EQ(lines[lines.size() - 1001].toStdString(),
+              "… пропущено строк: 4000 (приходили быстрее, чем их можно показать)");
+}
+
+TEST_F(LogWindow, SaysInRussianWhyAReportWasNotShown) {
+    fakeHotkeys->press(TFMain::kShowLogHotkey);
+    ReportSender sender(main->ServerSocket().serverPort());
+    ASSERT_TRUE(sender.send(ReportBuilder("2512345").field(9, "3\xC4").text()));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return memoLines(logWindow).last().startsWith(QStringLiteral("Отчёт от")); }, 5000));
+    const QStringList lines = memoLines(logWindow);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral("127.0.0.1@"))) << "after the report's own line";
+    EXPECT_EQ(lines.last(),
+              QStringLiteral("Отчёт от 127.0.0.1 не показан: поле 9 (reportTime) «3Д»: не целое число (день)"));
 }
 
 TEST_F(LogWindow, ShowsCyrillicAndMakesHiddenBytesVisible) {
@@ -55,14 +115,18 @@ TEST_F(LogWindow, AFloodIsCutForDisplayAndOnlyTheLatestLinesAreKept) {
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     const std::string longLine = std::string(TFTest::kShownChars, 'a') + std::string(1000, 'b');
     main->log().AddLogLine(longLine);
-    for (int i = 0; i < TFTest::kKeptLines; ++i)
+    EXPECT_EQ(main->log().queue().front(), longLine) << "the queue keeps every byte";
+    // In batches the window takes whole; beyond that a flood is skipped, as the next test shows.
+    for (int i = 0; i < TFTest::kKeptLines; ++i) {
         main->log().AddLogLine("line " + std::to_string(i));
+        if (i % 500 == 499)
+            shownLines(logWindow);
+    }
     const QStringList shown = memoLines(logWindow);
 
     ASSERT_EQ(shown.size(), TFTest::kKeptLines);
     EXPECT_EQ(shown.front(), "line 0") << "the cut line was the oldest, so it went";
     EXPECT_EQ(shown.back(), QString("line %1").arg(TFTest::kKeptLines - 1));
-    EXPECT_EQ(main->log().queue().front(), longLine) << "the queue keeps every byte";
 
     main->log().AddLogLine(longLine);
     EXPECT_EQ(memoLines(logWindow).back(),

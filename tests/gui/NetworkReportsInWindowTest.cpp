@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QTime>
 
 namespace zlv::testing {
 namespace {
@@ -49,7 +50,12 @@ TEST_F(NetworkReports, EveryLineReachesTheOpenLogWindowWithItsSender) {
     send({first + second + std::string("tail\0end", 8)});
     ASSERT_TRUE(gridShows(kReport25)) << "the second report is read after the first";
     ASSERT_TRUE(QTest::qWaitFor([&] { return logWindow.Memo2()->toPlainText().split('\n').size() == 3; }, 3000));
-    const QStringList shown = logWindow.Memo2()->toPlainText().split('\n');
+    // Each line after its time of arrival, "HH:mm:ss.zzz ".
+    QStringList shown = logWindow.Memo2()->toPlainText().split('\n');
+    for (QString &line : shown) {
+        EXPECT_TRUE(QTime::fromString(line.left(12), QStringLiteral("HH:mm:ss.zzz")).isValid()) << line.toStdString();
+        line.remove(0, 13);
+    }
     EXPECT_EQ(shown[0], QString::fromStdString(first) + "127.0.0.1@");
     EXPECT_EQ(shown[1], QString::fromStdString(second) + "127.0.0.1@");
     EXPECT_EQ(shown[2], QStringLiteral("tail␀end127.0.0.1@"));

@@ -105,6 +105,62 @@
         <source>The report queue was full: %1 line(s) of %2 byte(s) dropped, oldest non-reports first</source>
         <translation>Очередь отчётов переполнилась: отброшено строк: %1, байт: %2 (первыми уходят самые старые строки, не являющиеся отчётами)</translation>
     </message>
+    <message>
+        <source>Report from %1 not shown: %2</source>
+        <translation>Отчёт от %1 не показан: %2</translation>
+    </message>
+    <message>
+        <source>field %1 (%2) &quot;%3&quot;: %4</source>
+        <translation>поле %1 (%2) «%3»: %4</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>год</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>месяц</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>день</translation>
+    </message>
+    <message>
+        <source>hour</source>
+        <translation>час</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>минута</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>секунда</translation>
+    </message>
+    <message>
+        <source>not an integer (the %1)</source>
+        <translation>не целое число (%1)</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>пусто</translation>
+    </message>
+    <message>
+        <source>not a decimal number</source>
+        <translation>не десятичное число</translation>
+    </message>
+    <message>
+        <source>not an integer</source>
+        <translation>не целое число</translation>
+    </message>
+    <message>
+        <source>not a 32-bit integer</source>
+        <translation>не 32-битное целое число</translation>
+    </message>
+    <message>
+        <source>not convertible</source>
+        <translation>не преобразуется</translation>
+    </message>
     <message numerus="yes">
         <source>… %n line(s) arrived faster than they can be shown and were skipped here</source>
         <translation>
@@ -112,6 +168,52 @@
             <numerusform>… пропущено строк: %n (приходили быстрее, чем их можно показать)</numerusform>
             <numerusform>… пропущено строк: %n (приходили быстрее, чем их можно показать)</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>zlv::InstrumentTableModel</name>
+    <message>
+        <source>Sender</source>
+        <translation>Отправитель</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Модель прибора</translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>Номер версии ПО</translation>
+    </message>
+    <message>
+        <source>Firmware identifier</source>
+        <translation>Цифровой идентификатор ПО</translation>
+    </message>
+    <message>
+        <source>Instrument number</source>
+        <translation>Номер прибора</translation>
+    </message>
+    <message>
+        <source>Last report</source>
+        <translation>Последний отчёт</translation>
+    </message>
+    <message>
+        <source>Shown</source>
+        <translation>Показано</translation>
+    </message>
+    <message>
+        <source>Not shown</source>
+        <translation>Не показано</translation>
+    </message>
+    <message>
+        <source>Last failure</source>
+        <translation>Последняя ошибка</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::TFNetwork</name>
+    <message>
+        <source>Network instruments</source>
+        <translation>Сетевые приборы</translation>
     </message>
 </context>
 </TS>

@@ -30,8 +30,13 @@ ReportConnection::ReportConnection(QTcpSocket *socket, LineSink sink, QObject *p
     connect(socket_, &QTcpSocket::disconnected, this, &ReportConnection::close);
 }
 
+ReportConnection::~ReportConnection() {
+    if (socket_)
+        socket_->disconnect(this);
+}
+
 void ReportConnection::close() {
-    if (closed_)
+    if (closed_ || !socket_)
         return;
     closed_ = true;
     readAvailable();
@@ -42,7 +47,7 @@ void ReportConnection::close() {
 }
 
 void ReportConnection::readAvailable() {
-    while (socket_->bytesAvailable() > 0)
+    while (socket_ && socket_->bytesAvailable() > 0)
         readChunk();
 }
 
@@ -50,7 +55,7 @@ void ReportConnection::readSome() {
     // One chunk per event, so that a fast sender cannot hold the event loop: the rest is read by a
     // queued call, after whatever else is waiting.
     readChunk();
-    if (socket_->bytesAvailable() > 0 && !readQueued_) {
+    if (socket_ && socket_->bytesAvailable() > 0 && !readQueued_) {
         readQueued_ = true;
         QMetaObject::invokeMethod(
             this,
@@ -64,6 +69,8 @@ void ReportConnection::readSome() {
 }
 
 void ReportConnection::readChunk() {
+    if (!socket_)
+        return;
     const QByteArray chunk = socket_->read(ReportFraming::kPendingLimit);
     if (chunk.isEmpty())
         return;

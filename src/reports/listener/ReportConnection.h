@@ -3,6 +3,7 @@
 #include "reports/ReportFraming.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -21,6 +22,9 @@ class ReportConnection : public QObject {
 public:
     // Takes ownership of the socket; the peer address is read now, while the connection is sound.
     ReportConnection(QTcpSocket *socket, LineSink sink, QObject *parent);
+    // The socket is told first, so that its own end (it is a child) cannot call back into a
+    // connection that is half gone.
+    ~ReportConnection() override;
 
     // Queues what has arrived and not yet been queued, then drops the connection.
     void close();
@@ -33,7 +37,7 @@ private:
     void flushPending();
     void emitLines(const std::vector<std::string> &lines);
 
-    QTcpSocket *socket_;
+    QPointer<QTcpSocket> socket_;
     LineSink sink_;
     ReportFraming framing_;
     QTimer idleTimer_;

@@ -4,7 +4,6 @@
 #include "reports/listener/OpenFileLimit.h"
 
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <climits>
 
@@ -20,6 +19,9 @@ ReportListener::ReportListener(LineSink addLogLine, QObject *parent)
     server_.setMaxPendingConnections(INT_MAX);
     connect(&server_, &QTcpServer::newConnection, this, &ReportListener::acceptConnections);
     connect(&server_, &QTcpServer::acceptError, this, &ReportListener::acceptFailed);
+    acceptRetry_.setSingleShot(true);
+    acceptRetry_.setInterval(kAcceptRetryMs);
+    connect(&acceptRetry_, &QTimer::timeout, this, &ReportListener::resumeAccepting);
 }
 
 void ReportListener::start(std::string_view portText) {
@@ -34,6 +36,8 @@ void ReportListener::start(std::string_view portText) {
 }
 
 void ReportListener::stop() {
+    acceptRetry_.stop();
+    acceptPaused_ = false;
     server_.close();
     for (auto *connection : findChildren<ReportConnection *>(Qt::FindDirectChildrenOnly))
         connection->close();
@@ -45,17 +49,31 @@ void ReportListener::restart(std::string_view portText) {
 }
 
 void ReportListener::acceptFailed() {
-    // The server pauses on a hard accept error such as running out of descriptors; the waiting
-    // senders are still queued by the system, so try again once some may have closed.
-    QTimer::singleShot(kAcceptRetryMs, this, [this] {
-        if (server_.isListening())
-            server_.resumeAccepting();
-    });
+    // Out of descriptors the listening socket stays readable while senders wait, so accepting
+    // again at once would spin: it stops, whatever the socket layer did, until a connection
+    // closes or the pause is over.
+    server_.pauseAccepting();
+    acceptPaused_ = true;
+    if (!acceptRetry_.isActive())
+        acceptRetry_.start();
+}
+
+void ReportListener::resumeAccepting() {
+    if (!acceptPaused_)
+        return;
+    acceptPaused_ = false;
+    acceptRetry_.stop();
+    if (server_.isListening())
+        server_.resumeAccepting();
 }
 
 void ReportListener::acceptConnections() {
-    while (QTcpSocket *socket = server_.nextPendingConnection())
-        new ReportConnection(socket, addLogLine_, this);
+    while (QTcpSocket *socket = server_.nextPendingConnection()) {
+        auto *connection = new ReportConnection(socket, addLogLine_, this);
+        // A closed connection gives its descriptor back; accepting resumes from the event loop,
+        // not from inside the socket layer's own handling.
+        connect(connection, &QObject::destroyed, this, &ReportListener::resumeAccepting, Qt::QueuedConnection);
+    }
 }
 
 } // namespace zlv

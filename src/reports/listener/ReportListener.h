@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <stdexcept>
 #include <string>
@@ -36,7 +37,9 @@ public:
     // Senders of a burst wait in the accept queue instead of being refused; the system clamps
     // this to its own maximum.
     static constexpr int kBacklog = 65535;
-    // After the system refused an accept (out of descriptors), accepting resumes after this pause.
+    // After the system refused an accept (out of descriptors), accepting resumes when a connection
+    // closes or after this pause, whichever comes first; meanwhile the waiting senders stay queued
+    // by the system.
     static constexpr int kAcceptRetryMs = 100;
 
     explicit ReportListener(LineSink addLogLine, QObject *parent = nullptr);
@@ -59,9 +62,12 @@ public:
 private:
     void acceptConnections();
     void acceptFailed();
+    void resumeAccepting();
 
     LineSink addLogLine_;
     QTcpServer server_;
+    QTimer acceptRetry_;
+    bool acceptPaused_ = false;
     quint16 port_ = 0;
 };
 

@@ -9,15 +9,25 @@ namespace zlv {
 ReportPipeline::ReportPipeline(MessageLog &log, ReportSinks sinks, Guard guard, ReportProcessor processor,
                                QObject *parent)
     : QObject(parent), log_(log), sinks_(std::move(sinks)), guard_(std::move(guard)), processor_(std::move(processor)),
-      listener_([this](const std::string &line) { guard_([&] { log_.AddLogLine(line); }); }) {
+      listener_([this](const std::string &line) { guard_([&] { queueLine(line); }); }) {
     connect(&timer_, &QTimer::timeout, this, [this] { guard_([this] { TimerTimer(); }); });
     timer_.start(kTickMs);
+}
+
+void ReportPipeline::queueLine(const std::string &line) {
+    log_.AddLogLine(line);
+    // Run now rather than later: a thousand connections can each deliver a chunk before any
+    // posted call runs, which would take the queue past its bound and drop reports.
+    if (log_.queue().bytes() >= kEarlyTickBytes)
+        TimerTimer();
 }
 
 void ReportPipeline::TimerTimer() {
     // Only the model number is kept per report: the grid's texts are built once, for the last shown.
     std::optional<std::int32_t> lastShown;
     LineQueue &queue = log_.queue();
+    if (!queue.empty())
+        processor_.readClock();
     while (!queue.empty()) {
         // Taken off before it is read: a line that raised would otherwise come back on every tick.
         const std::string line = queue.takeFront();

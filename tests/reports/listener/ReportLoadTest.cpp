@@ -2,6 +2,7 @@
 #include "reports/ReportBuilder.h"
 #include "reports/ReportProcessor.h"
 #include "reports/listener/ReportListener.h"
+#include "reports/listener/ReportPipeline.h"
 #include "support/LoopbackSenders.h"
 #include "support/PeakMemory.h"
 #include "support/ReportSender.h"
@@ -102,6 +103,39 @@ TEST_F(ReportLoad, AFloodStaysWithinItsBoundsAndAReportSentDuringItIsShown) {
     EXPECT_LE(maxQueued, LineQueue::kByteLimit);
 #ifndef __SANITIZE_ADDRESS__
     // Under AddressSanitizer freed memory waits in its quarantine, so the resident size says nothing.
+    EXPECT_LT(peakResidentKiB(), 256 * 1024) << "peak resident memory";
+#endif
+}
+
+// A burst larger than the queue's bound, all of it valid: the pipeline reads early instead of
+// letting the bound cut reports, and memory stays bounded.
+TEST(ReportPipelineLoad, AThousandSendersOfAHundredReportsEachAreAllShown) {
+    constexpr int kSenders = 1000;
+    constexpr int kEach = 100;
+    NoLogMirror mirror;
+    MessageLog log(mirror);
+    std::size_t shown = 0;
+    std::size_t notShown = 0;
+    std::size_t lost = 0;
+    ReportPipeline pipeline(log,
+                            {nullptr, [&](const ProcessedReport &report) { ++(report.identity ? shown : notShown); },
+                             [&](const LineQueue::Losses &losses) { lost += losses.lines; }},
+                            [](const std::function<void()> &handler) { handler(); });
+    pipeline.listener().start("0");
+    ASSERT_TRUE(pipeline.listener().isListening());
+
+    std::string burst;
+    for (int i = 0; i < kEach; ++i)
+        burst += ReportBuilder(std::to_string(2500000 + i)).text();
+    ASSERT_GT(std::size_t{kSenders} * (burst.size() + kEach * LineQueue::kLineOverhead), LineQueue::kByteLimit);
+    LoopbackSenders senders(pipeline.listener().serverPort(), kSenders, {burst});
+    const bool all = waitUntil([&] { return shown == std::size_t{kSenders} * kEach; }, 60s);
+    senders.join();
+    EXPECT_EQ(senders.failed(), 0);
+    EXPECT_TRUE(all) << shown << " of " << kSenders * kEach << " shown";
+    EXPECT_EQ(notShown, 0u);
+    EXPECT_EQ(lost, 0u);
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(peakResidentKiB(), 256 * 1024) << "peak resident memory";
 #endif
 }
