@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "identify/linux/TermiosSerialDevice.h"
+
 #include "PtyInstrument.h"
 #include "gui/PortComboBox.h"
 #include "reports/ReportBuilder.h"
