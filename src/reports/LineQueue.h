@@ -13,7 +13,7 @@ namespace zlv {
 // nothing else is left. What goes is counted, so the log window can say so.
 class LineQueue {
 public:
-    static constexpr std::size_t kByteLimit = 16 * 1024 * 1024;
+    static constexpr std::size_t kByteLimit = std::size_t{16} * 1024 * 1024;
     // What a queued line costs beyond its bytes, so a flood of tiny lines is bounded too.
     static constexpr std::size_t kLineOverhead = 64;
 

@@ -16,7 +16,7 @@ namespace zlv {
 class ReportFraming {
 public:
     // Pending text beyond this is queued as it stands, which bounds memory per connection.
-    static constexpr std::size_t kPendingLimit = 64 * 1024;
+    static constexpr std::size_t kPendingLimit = std::size_t{64} * 1024;
 
     explicit ReportFraming(std::string address);
 

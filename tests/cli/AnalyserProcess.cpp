@@ -16,7 +16,6 @@ namespace zlv::testing {
 
 namespace {
 
-
 QProcessEnvironment scriptEnvironment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));

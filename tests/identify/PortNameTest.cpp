@@ -59,12 +59,12 @@ TEST(WindowsPortPath, IsTheComNameItselfWhenItNumbersAPort) {
         int index;
         std::optional<std::string> path;
     };
-    for (const Case &c : {Case{"COM1", -1, "COM1"}, Case{"COM9", 8, "COM9"}, Case{"COM10", 9, "\\\\.\\COM10"},
-                          Case{"COM30", 29, "\\\\.\\COM30"}, Case{"COMX", -1, std::nullopt},
-                          Case{"COM0", -1, std::nullopt}, Case{"/dev/pts/7", -1, std::nullopt},
-                          // The system's ports listed after the thirty fixed items, by their own names.
-                          Case{"COM3", 30, "COM3"}, Case{"COM12", 31, "\\\\.\\COM12"},
-                          Case{"\\\\.\\COM40", 32, "\\\\.\\COM40"}}) {
+    for (const Case &c :
+         {Case{"COM1", -1, "COM1"}, Case{"COM9", 8, "COM9"}, Case{"COM10", 9, "\\\\.\\COM10"},
+          Case{"COM30", 29, "\\\\.\\COM30"}, Case{"COMX", -1, std::nullopt}, Case{"COM0", -1, std::nullopt},
+          Case{"/dev/pts/7", -1, std::nullopt},
+          // The system's ports listed after the thirty fixed items, by their own names.
+          Case{"COM3", 30, "COM3"}, Case{"COM12", 31, "\\\\.\\COM12"}, Case{"\\\\.\\COM40", 32, "\\\\.\\COM40"}}) {
         SCOPED_TRACE(c.text + " at " + std::to_string(c.index));
         EXPECT_EQ(systemPortPath(c.text, c.index), c.path);
     }

@@ -133,6 +133,7 @@ std::vector<X11GlobalHotkeys::Grab> X11GlobalHotkeys::grabAll(const std::vector<
 
     // All requests go out first and are checked afterwards: one round trip, not one per grab.
     std::vector<xcb_void_cookie_t> cookies;
+    cookies.reserve(wanted.size());
     for (const Grab &grab : wanted)
         cookies.push_back(xcb_grab_key_checked(connection_, 0, grab.window, grab.modifiers, grab.keycode,
                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
@@ -155,6 +156,7 @@ std::vector<X11GlobalHotkeys::Grab> X11GlobalHotkeys::grabAll(const std::vector<
 
 void X11GlobalHotkeys::ungrab(const std::vector<Grab> &grabs) {
     std::vector<xcb_void_cookie_t> cookies;
+    cookies.reserve(grabs.size());
     for (const Grab &grab : grabs)
         cookies.push_back(xcb_ungrab_key_checked(connection_, grab.keycode, grab.window, grab.modifiers));
     // Waiting for the replies means the combination is free for others once this returns.

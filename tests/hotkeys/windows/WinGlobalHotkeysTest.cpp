@@ -23,8 +23,8 @@ TEST(WinGlobalHotkeys, QtKeysBecomeTheSystemsVirtualKeys) {
         Qt::Key key;
         unsigned virtualKey;
     } cases[] = {
-        {Qt::Key_R, 'R'},         {Qt::Key_N, 'N'},          {Qt::Key_0, '0'},     {Qt::Key_Return, VK_RETURN},
-        {Qt::Key_Enter, VK_RETURN}, {Qt::Key_F5, VK_F5},     {Qt::Key_Space, 0},   {Qt::Key_Escape, 0},
+        {Qt::Key_R, 'R'},           {Qt::Key_N, 'N'},    {Qt::Key_0, '0'},   {Qt::Key_Return, VK_RETURN},
+        {Qt::Key_Enter, VK_RETURN}, {Qt::Key_F5, VK_F5}, {Qt::Key_Space, 0}, {Qt::Key_Escape, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(windowsVirtualKey(c.key), c.virtualKey) << c.key;
