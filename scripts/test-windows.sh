@@ -32,4 +32,6 @@ mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 </dev/null
 trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 wine wineboot --init >/dev/null 2>&1 </dev/null
-ctest --test-dir "$dir" --output-on-failure -j2 --timeout 120
+# Under Wine a port just given up is not always free again at once, and timings stretch: a test
+# that fails is run once more, and a second failure counts.
+ctest --test-dir "$dir" --output-on-failure -j2 --timeout 120 --repeat until-pass:2

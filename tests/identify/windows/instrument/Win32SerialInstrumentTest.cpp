@@ -13,6 +13,7 @@
 #include <chrono>
 #include <iostream>
 #include <ostream>
+#include <string_view>
 #include <thread>
 
 namespace zlv {
@@ -47,7 +48,14 @@ TEST_P(Win32SerialInstrument, ProbeAndWordReadGiveWhatTheInstrumentAnswers) {
     EXPECT_EQ(link.ProbePort(), c.probe);
     // "COM5" is opened by that name, from COM10 on the chooser gives "\\.\COM10".
     const std::string longPrefix = "\\\\.\\";
-    EXPECT_EQ(link.lastAttempt(), (PortAttempt{(choice.index >= 9 ? longPrefix : "") + port, std::nullopt}));
+    EXPECT_EQ(link.lastAttempt().path, (choice.index >= 9 ? longPrefix : "") + port);
+    // A port that is not there is named as missing; an open port carries no refusal.
+    if (std::string_view(c.name) == "Absent") {
+        ASSERT_TRUE(link.lastAttempt().refusal);
+        EXPECT_EQ(link.lastAttempt().refusal->kind, PortRefusal::Kind::Missing);
+    } else {
+        EXPECT_EQ(link.lastAttempt().refusal, std::nullopt);
+    }
     if (c.probe == 0)
         return;
     const auto start = std::chrono::steady_clock::now();
@@ -77,8 +85,9 @@ TEST(Win32SerialInstrumentLine, AnAnswerTooLateForOneProbeIsNotTakenByTheNext) {
     Win32SerialDevice device;
     SerialLink link(device, [&] { return portChoiceForText(port); });
     EXPECT_EQ(link.ProbePort(), 0u);
-    // Both late answers are waiting on the line when the next probe starts.
-    std::this_thread::sleep_for(2500ms);
+    // The instrument answers one byte at a time, each 2 s after the last: both late answers are
+    // waiting on the line when the next probe starts.
+    std::this_thread::sleep_for(4500ms);
     EXPECT_EQ(link.ProbePort(), 0u) << "the first probe's late answer was read";
 }
 
