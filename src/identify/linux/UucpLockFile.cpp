@@ -151,7 +151,8 @@ std::optional<UucpLockFile::Holder> UucpLockFile::acquire(const std::string &dev
     // Every lock another program may have left is looked at before one is written.
     for (const std::string &directory : directories)
         for (const std::string &name : names) {
-            const std::string path = directory + "/" + name;
+            std::string path = directory;
+            path.append("/").append(name);
             std::string contents;
             const Reading reading = readLock(path, contents);
             if (reading == Reading::Missing)
