@@ -56,11 +56,6 @@ int connectTo(quint16 port) {
 }
 
 TEST(ListenUnderFileLimit, WaitsWithoutSpinningAndTakesEveryReportOnceDescriptorsFree) {
-#ifdef __SANITIZE_ADDRESS__
-    // Known fault, not yet mended: under the sanitizers, at the limit, a connection reaches the log
-    // after its mirror is gone and the reports are lost. The plain build passes.
-    GTEST_SKIP() << "known fault at the open-file limit under the sanitizers";
-#endif
     QProcess analyser;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));

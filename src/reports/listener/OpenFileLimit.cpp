@@ -16,4 +16,13 @@ void raiseOpenFileLimit() {
 #endif
 }
 
+std::optional<std::size_t> openFileLimit() {
+#ifndef _WIN32
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return static_cast<std::size_t>(limit.rlim_cur);
+#endif
+    return std::nullopt;
+}
+
 } // namespace zlv

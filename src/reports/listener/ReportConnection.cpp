@@ -28,6 +28,12 @@ ReportConnection::ReportConnection(QTcpSocket *socket, LineSink sink, QObject *p
     connect(&idleTimer_, &QTimer::timeout, this, &ReportConnection::flushPending);
     connect(socket_, &QTcpSocket::readyRead, this, &ReportConnection::readSome);
     connect(socket_, &QTcpSocket::disconnected, this, &ReportConnection::close);
+    // A socket that waited in the server while the listener was at its budget may already hold
+    // what was sent, or have seen the sender leave: its signals for that have gone by.
+    if (socket_->state() == QAbstractSocket::UnconnectedState)
+        QMetaObject::invokeMethod(this, &ReportConnection::close, Qt::QueuedConnection);
+    else if (socket_->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &ReportConnection::readSome, Qt::QueuedConnection);
 }
 
 ReportConnection::~ReportConnection() {

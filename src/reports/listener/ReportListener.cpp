@@ -5,7 +5,7 @@
 
 #include <QTcpSocket>
 
-#include <climits>
+#include <cstdint>
 
 #include <string>
 #include <utility>
@@ -15,8 +15,12 @@ namespace zlv {
 ReportListener::ReportListener(LineSink addLogLine, QObject *parent)
     : QObject(parent), addLogLine_(std::move(addLogLine)) {
     raiseOpenFileLimit();
+    const auto limit = openFileLimit();
+    connectionBudget_ = !limit ? SIZE_MAX : *limit > kReservedDescriptors ? *limit - kReservedDescriptors : 1;
     server_.setListenBacklogSize(kBacklog);
-    server_.setMaxPendingConnections(INT_MAX);
+    // Connections are taken from the server as soon as it has them, while the budget allows; one
+    // left waiting there makes it stop reading its socket until it is taken.
+    server_.setMaxPendingConnections(1);
     connect(&server_, &QTcpServer::newConnection, this, &ReportListener::acceptConnections);
     connect(&server_, &QTcpServer::acceptError, this, &ReportListener::acceptFailed);
     acceptRetry_.setSingleShot(true);
@@ -68,12 +72,24 @@ void ReportListener::resumeAccepting() {
 }
 
 void ReportListener::acceptConnections() {
-    while (QTcpSocket *socket = server_.nextPendingConnection()) {
+    // Beyond the budget senders wait, one in the server and the rest in the system's queue, until
+    // a connection closes.
+    while (openConnections_ < connectionBudget_) {
+        QTcpSocket *socket = server_.nextPendingConnection();
+        if (!socket)
+            return;
         auto *connection = new ReportConnection(socket, addLogLine_, this);
-        // A closed connection gives its descriptor back; accepting resumes from the event loop,
-        // not from inside the socket layer's own handling.
-        connect(connection, &QObject::destroyed, this, &ReportListener::resumeAccepting, Qt::QueuedConnection);
+        ++openConnections_;
+        connect(connection, &QObject::destroyed, this, [this] { --openConnections_; });
+        // A closed connection gives its descriptor back; accepting goes on from the event loop, not
+        // from inside the socket layer's own handling.
+        connect(connection, &QObject::destroyed, this, &ReportListener::connectionClosed, Qt::QueuedConnection);
     }
+}
+
+void ReportListener::connectionClosed() {
+    acceptConnections();
+    resumeAccepting();
 }
 
 } // namespace zlv

@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ public:
     // closes or after this pause, whichever comes first; meanwhile the waiting senders stay queued
     // by the system.
     static constexpr int kAcceptRetryMs = 100;
+    // Descriptors left to the rest of the program (the event loop, the display, files) and to the
+    // system's own needs: connections stop being accepted before the limit is reached, so that the
+    // socket layer never has to refuse one.
+    static constexpr std::size_t kReservedDescriptors = 24;
 
     explicit ReportListener(LineSink addLogLine, QObject *parent = nullptr);
 
@@ -63,11 +68,15 @@ private:
     void acceptConnections();
     void acceptFailed();
     void resumeAccepting();
+    void connectionClosed();
 
     LineSink addLogLine_;
     QTcpServer server_;
     QTimer acceptRetry_;
     bool acceptPaused_ = false;
+    // Open connections, and how many may be open at once.
+    std::size_t openConnections_ = 0;
+    std::size_t connectionBudget_ = 0;
     quint16 port_ = 0;
 };
 
