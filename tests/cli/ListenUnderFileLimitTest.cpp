@@ -91,9 +91,8 @@ TEST(ListenUnderFileLimit, WaitsWithoutSpinningAndTakesEveryReportOnceDescriptor
     const long before = cpuTicks(analyser.processId());
     std::this_thread::sleep_for(2s);
     const long used = cpuTicks(analyser.processId()) - before;
-    // A loop on a failing accept takes the whole core (about 200 ticks here); pausing uses a few,
-    // with bursts of up to about 60 seen on a loaded machine (and more under the sanitizers).
-    EXPECT_LT(used, 100) << "clock ticks of CPU in 2 s while at the limit";
+    // A loop on a failing accept takes the whole core (about 200 ticks here).
+    EXPECT_LT(used, 40) << "clock ticks of CPU in 2 s while at the limit";
 
     for (const int fd : senders)
         ::close(fd);
