@@ -14,12 +14,12 @@ stage=$PWD/$dir/stage/$name
 rm -rf "$dir/stage"
 mkdir -p "$stage"
 bin=$dir/bin
-# What the program loads, and nothing of the tests'.
-cp "$bin/zlv-analyser.exe" "$bin/zlv-analyser.com" "$bin/qt.conf" "$stage/"
-for dll in Qt6Core Qt6Gui Qt6Widgets Qt6Network libstdc++-6 libgcc_s_seh-1 libwinpthread-1; do
-    cp "$bin/$dll.dll" "$stage/"
-done
-cp -r "$bin/platforms" "$bin/styles" "$bin/translations" "$stage/"
+# The program and what it loads (the build's list), nothing of the tests'.
+cp "$bin/zlv-analyser.exe" "$bin/zlv-analyser.com" "$stage/"
+while read -r file; do
+    mkdir -p "$stage/$(dirname "$file")"
+    cp "$bin/$file" "$stage/$file"
+done <"$bin/program-runtime.txt"
 x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.com "$stage"/*.dll "$stage"/*/*.dll
 sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"

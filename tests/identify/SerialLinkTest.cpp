@@ -231,10 +231,7 @@ TEST_F(SerialLinkTest, ReplyThatIsNoEchoResynchronisesAndRetriesOnce) {
     device.script({0x37});
     scriptQuiet(device);
     device.script({0x37});
-    scriptQuiet(device);
-    device.script({0x03, 0x00, 0xA5, 0x12});
-    scriptQuiet(device);
-    device.script({0x03, 0x00, 0xA4, 0x34});
+    scriptWord(device, 82, 0x12, 0x34);
     EXPECT_EQ(link.ReadDeviceWord(82), 0x1234);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 37"), 2);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w A5"), 1) << "the bad transaction went on";
@@ -278,10 +275,7 @@ TEST_F(SerialLinkTest, ResynchronisingWaitsForTwoSingleEchoesInARow) {
     device.script({0x37});
     scriptQuiet(device);
     device.script({0x37});
-    scriptQuiet(device);
-    device.script({0x03, 0x00, 0xA5, 0x12});
-    scriptQuiet(device);
-    device.script({0x03, 0x00, 0xA4, 0x34});
+    scriptWord(device, 82, 0x12, 0x34);
     EXPECT_EQ(link.ReadDeviceWord(82), 0x1234);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 37"), 5);
 }
