@@ -32,6 +32,7 @@ mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 </dev/null
 trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
 wine wineboot --init >/dev/null 2>&1 </dev/null
-# Under Wine a port just given up is not always free again at once, and timings stretch: a test
-# that fails is run once more, and a second failure counts.
-ctest --test-dir "$dir" --output-on-failure -j2 --timeout 120 --repeat until-pass:2
+# A test that crashes prints its backtrace and fails at once, rather than waiting out its time-out
+# behind a crash dialogue nobody closes.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
+ctest --test-dir "$dir" --output-on-failure -j2 --timeout 120

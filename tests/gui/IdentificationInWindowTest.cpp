@@ -30,11 +30,8 @@ TEST_F(Identification, NothingFoundWritesThreeBlanksOverAnEarlierResult) {
     main->writeIdentity({"ЗЛВ-РДС", "V1.0.1", " "});
     identify();
     EXPECT_EQ(values(), (QStringList{" ", " ", " "}));
-#ifdef Q_OS_WIN
-    EXPECT_EQ(openedPorts, std::vector<std::string>{"COM1"}) << "COM1 right after start";
-#else
-    EXPECT_EQ(openedPorts, std::vector<std::string>{"/dev/ttyS0"}) << "COM1 right after start";
-#endif
+    EXPECT_EQ(openedPorts, std::vector<std::string>{onThisPlatform<std::string>("/dev/ttyS0", "COM1")})
+        << "COM1 right after start";
 }
 
 TEST_F(Identification, AHidInstrumentOfTheSecondFamily) {
@@ -44,9 +41,6 @@ TEST_F(Identification, AHidInstrumentOfTheSecondFamily) {
 }
 
 TEST_F(Identification, TheChosenItemOrTheTypedTextNamesThePort) {
-#ifdef Q_OS_WIN
-    GTEST_SKIP() << "Linux device paths; Windows' COM names are PortNameTest's, run under Wine";
-#endif
     QComboBox &combo = *main->ComboBoxCOM();
     combo.setCurrentIndex(11);
     identify();
@@ -55,7 +49,9 @@ TEST_F(Identification, TheChosenItemOrTheTypedTextNamesThePort) {
     identify();
     combo.setEditText("/dev/ttyUSB0");
     identify();
-    EXPECT_EQ(openedPorts, (std::vector<std::string>{"/dev/ttyS11", "/dev/ttyS0", "/dev/ttyUSB0"}));
+    // Windows opens COM names only: the typed device path names none.
+    EXPECT_EQ(openedPorts, onThisPlatform<std::vector<std::string>>({"/dev/ttyS11", "/dev/ttyS0", "/dev/ttyUSB0"},
+                                                                    {"\\\\.\\COM12", "COM1"}));
 }
 
 TEST_F(Identification, AShortPortTextShowsTheErrorLeavesTheCellsAndTheWindowGoesOn) {

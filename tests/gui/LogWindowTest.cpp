@@ -106,9 +106,12 @@ TEST_F(LogWindow, SaysInRussianWhyAReportWasNotShown) {
 
 TEST_F(LogWindow, ShowsCyrillicAndMakesHiddenBytesVisible) {
     fakeHotkeys->press(TFMain::kShowLogHotkey);
-    main->log().AddLogLine(std::string("\xCF\xF0\xE8\0x\ny", 7));
+    const std::string received("\xCF\xF0\xE8\0x\ny", 7);
+    main->log().AddLogLine(received);
+    // Read before the window is given time, in which the tick would take the line.
+    ASSERT_EQ(main->log().queue().size(), 1u);
+    EXPECT_EQ(main->log().queue().front(), received);
     EXPECT_EQ(memoLines(logWindow), QStringList{QStringLiteral("При␀x␊y")});
-    EXPECT_EQ(main->log().queue().front(), std::string("\xCF\xF0\xE8\0x\ny", 7));
 }
 
 TEST_F(LogWindow, AFloodIsCutForDisplayAndOnlyTheLatestLinesAreKept) {

@@ -19,6 +19,15 @@
 
 namespace zlv::testing {
 
+// What holds on this platform: Linux's device paths, or Windows' COM names.
+template <class T> T onThisPlatform([[maybe_unused]] T onLinux, [[maybe_unused]] T onWindows) {
+#ifdef Q_OS_WIN
+    return onWindows;
+#else
+    return onLinux;
+#endif
+}
+
 // Hot keys that succeed, remember what was asked and are pressed by the test.
 class FakeGlobalHotkeys : public GlobalHotkeys {
 public:

@@ -9,25 +9,25 @@ namespace {
 class PortTexts : public MainWindowFixture {};
 
 TEST_F(PortTexts, NameThePortsAsTheChooserShowsThem) {
-#ifdef Q_OS_WIN
-    GTEST_SKIP() << "Linux device paths; Windows' COM names are PortNameTest's, run under Wine";
-#endif
-    build({.serialPorts = {{"/dev/ttyUSB0", "FT232R USB UART", "FTDI", "A7K2", 0x0403, 0x6001}}});
+    const std::string systemPort = onThisPlatform<std::string>("/dev/ttyUSB0", "COM3");
+    build({.serialPorts = {{systemPort, "FT232R USB UART", "FTDI", "A7K2", 0x0403, 0x6001}}});
     QComboBox &combo = *main->ComboBoxCOM();
     const struct {
         QString text;
         int index;
-        std::string opened;
+        std::vector<std::string> onLinux, onWindows;
     } cases[] = {
-        {" /tmp/zlv/ttyV0\t", -1, "/tmp/zlv/ttyV0"}, // blanks around a path dropped
-        {"COM3", 2, "/dev/ttyS2"},                   // the third item
-        {"COM12", -1, "/dev/ttyS0"},                 // typed: the fourth character, as ever
-        {"/dev/ttyUSB0", 30, "/dev/ttyUSB0"},        // the listed system port after COM30
+        // Blanks around a path dropped; Windows opens COM names only.
+        {" /tmp/zlv/ttyV0\t", -1, {"/tmp/zlv/ttyV0"}, {}},
+        {"COM3", 2, {"/dev/ttyS2"}, {"COM3"}},   // the third item
+        {"COM12", -1, {"/dev/ttyS0"}, {"COM1"}}, // typed: the fourth character, as ever
+        // The listed system port after COM30, by its own name.
+        {QString::fromStdString(systemPort), 30, {"/dev/ttyUSB0"}, {"COM3"}},
     };
     combo.showPopup();
     combo.hidePopup();
     ASSERT_EQ(combo.count(), 31);
-    EXPECT_EQ(combo.itemText(30), "/dev/ttyUSB0");
+    EXPECT_EQ(combo.itemText(30), QString::fromStdString(systemPort));
     for (const auto &c : cases) {
         openedPorts.clear();
         if (c.index >= 0)
@@ -37,7 +37,7 @@ TEST_F(PortTexts, NameThePortsAsTheChooserShowsThem) {
             combo.setEditText(c.text);
         }
         identify();
-        EXPECT_EQ(openedPorts, std::vector<std::string>{c.opened}) << c.text.toStdString();
+        EXPECT_EQ(openedPorts, onThisPlatform(c.onLinux, c.onWindows)) << c.text.toStdString();
     }
 
     combo.setCurrentIndex(-1);
