@@ -1,3 +1,4 @@
+#include "gui/TFNetwork.h"
 #include "gui/TFTest.h"
 #include "reports/MessageLog.h"
 #include "reports/ReportBuilder.h"
@@ -95,15 +96,20 @@ private:
 void FloodWithLogWindowOpen(benchmark::State &state) {
     TFTest window;
     window.show();
+    // The networked instruments window is open too, as the window wires it: a row per sender.
+    TFNetwork instruments;
+    instruments.show();
     MessageLog log(window);
     ReportPipeline pipeline(
         log,
         {nullptr,
          [&](const ProcessedReport &report) {
+             instruments.record(report.sender, report.identity, report.failure, report.record);
              if (!report.identity)
                  window.noteReportNotShown(report.sender, report.failure);
          },
-         [&](const LineQueue::Losses &losses) { window.noteQueueLosses(losses.lines, losses.bytes); }},
+         [&](const LineQueue::Losses &losses) { window.noteQueueLosses(losses.lines, losses.bytes); },
+         [&] { instruments.refresh(); }},
         [](const std::function<void()> &handler) { handler(); });
     pipeline.listener().start("0");
     // The first text the window lays out loads its fonts; that is start-up, not the flood.

@@ -96,7 +96,8 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
                      if (!report.identity)
                          FTest.noteReportNotShown(report.sender, report.failure);
                  },
-                 [this](const LineQueue::Losses &losses) { FTest.noteQueueLosses(losses.lines, losses.bytes); }},
+                 [this](const LineQueue::Losses &losses) { FTest.noteQueueLosses(losses.lines, losses.bytes); },
+                 [this] { FNetwork.refresh(); }},
                 [this](const std::function<void()> &handler) { guarded(handler); }),
       worker_(identification_) {
     installMainWindowAccessibility();

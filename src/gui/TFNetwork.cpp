@@ -1,7 +1,6 @@
 #include "gui/TFNetwork.h"
 
 #include "gui/WindowLook.h"
-#include "reports/listener/ReportPipeline.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -27,9 +26,6 @@ TFNetwork::TFNetwork(QWidget *parent) : QWidget(parent), model_(table_), view_(n
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    refreshTimer_.setInterval(ReportPipeline::kTickMs);
-    connect(&refreshTimer_, &QTimer::timeout, this, &TFNetwork::refresh);
-    refreshTimer_.start();
 }
 
 void TFNetwork::showOnce(const QWidget &anchor) {

@@ -4,7 +4,6 @@
 #include "reports/InstrumentTable.h"
 
 #include <QSortFilterProxyModel>
-#include <QTimer>
 #include <QWidget>
 
 class QTableView;
@@ -12,7 +11,7 @@ class QTableView;
 namespace zlv {
 
 // The networked instruments window: one row per sender of reports, sortable by any column;
-// hidden until its hot key shows it, and closing only hides it. It reads what the reports left
+// hidden until its hot key shows it, and closing only hides it. It shows what the reports left
 // once per tick, however many arrive.
 class TFNetwork : public QWidget {
     Q_OBJECT
@@ -26,17 +25,17 @@ public:
     void record(std::string_view sender, const std::optional<IdentityTriple> &identity, const ReportFailure &failure,
                 const sdevices &report);
 
+    // At the end of each tick: a visible window shows what changed in it.
+    void refresh();
+
     QTableView *GridInstruments() const { return view_; }
     const InstrumentTable &table() const { return table_; }
 
 private:
-    void refresh();
-
     InstrumentTable table_;
     InstrumentTableModel model_;
     QSortFilterProxyModel sorted_;
     QTableView *view_;
-    QTimer refreshTimer_;
     bool changed_ = false;
     bool placed_ = false;
 };

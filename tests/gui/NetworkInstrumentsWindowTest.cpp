@@ -3,6 +3,7 @@
 
 #include "reports/ReportBuilder.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -40,18 +41,26 @@ QString cell(const QTableView &view, int row, int column) {
 }
 
 TEST_F(NetworkInstrumentsWindow, ShowsEverySenderSortedWithItsCountsAndLastFailure) {
+    fakeHotkeys->press(TFMain::kShowNetworkHotkey);
+    TFNetwork &window = main->networkWindow();
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Сетевые приборы"));
     const quint16 port = main->ServerSocket().serverPort();
     ASSERT_TRUE(sendFrom("127.0.0.2", port, ReportBuilder("2512345").text()));
     ASSERT_TRUE(sendFrom("127.0.0.3", port, ReportBuilder("3700000").text()));
     ASSERT_TRUE(sendFrom("127.0.0.4", port, ReportBuilder("4100000").field(9, "x").text()));
     ASSERT_TRUE(sendFrom("127.0.0.2", port, ReportBuilder("2512345").text()));
-    fakeHotkeys->press(TFMain::kShowNetworkHotkey);
-    TFNetwork &window = main->networkWindow();
-    ASSERT_TRUE(window.isVisible());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Сетевые приборы"));
+    const auto reportsRead = [&] {
+        std::size_t read = 0;
+        for (const InstrumentRow &row : window.table().rows())
+            read += row.shown + row.notShown;
+        return read;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reportsRead() == 4; }, 5000));
+    // The view caught up at the end of the tick that read them, not on a timer of its own.
     const QTableView &view = *window.GridInstruments();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return view.model()->rowCount() == 3 && cell(view, 0, InstrumentTableModel::Shown) == "2"; }, 5000));
+    ASSERT_EQ(view.model()->rowCount(), 3);
+    EXPECT_EQ(cell(view, 0, InstrumentTableModel::Shown), "2");
 
     EXPECT_EQ(view.model()->headerData(InstrumentTableModel::Model, Qt::Horizontal).toString(),
               QStringLiteral("Модель прибора"));
@@ -69,6 +78,17 @@ TEST_F(NetworkInstrumentsWindow, ShowsEverySenderSortedWithItsCountsAndLastFailu
     EXPECT_EQ(cell(view, 2, InstrumentTableModel::LastFailure),
               QStringLiteral("поле 9 (reportTime) «x»: не целое число (день)"));
     EXPECT_EQ(values().first(), QStringLiteral("ЗЛВ-РДС(25)")) << "the grid still shows the last report of a tick";
+
+    // A screen reader reaches it as it reaches the grid: by its name, its column headers and cells.
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(window.GridInstruments());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("Сетевые приборы"));
+    ASSERT_NE(table->tableInterface(), nullptr);
+    EXPECT_EQ(table->tableInterface()->columnDescription(InstrumentTableModel::Model),
+              QStringLiteral("Модель прибора"));
+    QAccessibleInterface *identifier = table->tableInterface()->cellAt(0, InstrumentTableModel::Identifier);
+    ASSERT_NE(identifier, nullptr);
+    EXPECT_EQ(identifier->text(QAccessible::Name), "3D2DB0CF9BBAE5168D453D2959FA684E");
 
     view.horizontalHeader()->setSortIndicator(InstrumentTableModel::Shown, Qt::DescendingOrder);
     EXPECT_EQ(cell(view, 0, InstrumentTableModel::Sender), "127.0.0.2");

@@ -53,6 +53,8 @@ void ReportPipeline::TimerTimer() {
         sinks_.showIdentity(reportIdentity(*lastShown));
     if (const auto losses = queue.takeLosses(); losses.lines > 0 && sinks_.queueLosses)
         sinks_.queueLosses(losses);
+    if (sinks_.tickEnded)
+        sinks_.tickEnded();
 }
 
 } // namespace zlv

@@ -35,6 +35,8 @@ struct ReportSinks {
     std::function<void(const ProcessedReport &report)> eachReport;
     // Optional: lines the queue dropped to stay within its bound since the last tick.
     std::function<void(const LineQueue::Losses &losses)> queueLosses;
+    // Optional: the tick has read everything queued, so views of what it found can catch up.
+    std::function<void()> tickEnded;
 };
 
 // The network reports from socket to grid, composed once: the listener frames what each
