@@ -19,10 +19,11 @@ zlv-report-send, which sends one network report, for trying a set-up
 without hardware, and udev rules giving the logged-in user access to the
 instruments.")
 
-# Run-time dependencies come from dpkg-shlibdeps; the two below are loaded at run time, not linked:
-# the SVG plugins draw the window icon, and the window is laid out for Liberation Sans.
+# Run-time dependencies come from dpkg-shlibdeps; the three below are loaded at run time, not linked:
+# the SVG plugins draw the window icon, the window is laid out for Liberation Sans, and Qt's Wayland
+# platform plugin lets the window start on a Wayland desktop that has no X server (XWayland).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2, qt6-wayland")
 
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/debian/postinst ${CMAKE_CURRENT_SOURCE_DIR}/debian/postrm)

@@ -18,6 +18,7 @@ class TFMain;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QShortcut;
 class QTableWidget;
 
 namespace zlv {
@@ -66,6 +67,8 @@ private:
     void FormCreate();
     void FormClose();
     void ApplicationEventsMessage(int hotkeyId);
+    // Where the keys are not (or no longer) global: Ctrl+Alt+R in this window, and a note saying why.
+    void showLogWhileFocused();
     void StringGridInfoExit();
     void ButtonInitClick();
     void ButtonSendClick();
@@ -85,6 +88,7 @@ private:
     Identification identification_;
     ReportPipeline pipeline_;
     IdentificationWorker worker_;
+    QShortcut *focusedShowLog_ = nullptr;
 };
 
 } // namespace zlv
