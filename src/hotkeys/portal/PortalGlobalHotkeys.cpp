@@ -87,8 +87,7 @@ PortalGlobalHotkeys::PortalGlobalHotkeys(QDBusConnection bus, QObject *parent)
     answerLimit_.setInterval(kAnswerLimitMs);
     connect(&answerLimit_, &QTimer::timeout, this, &PortalGlobalHotkeys::refuse);
     // Only the portal's own connection can deliver these: the match names its service.
-    bus_.connect(kService, kPath, kInterface, QStringLiteral("Activated"), this,
-                 SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    bus_.connect(kService, kPath, kInterface, QStringLiteral("Activated"), this, SLOT(onActivated(QDBusMessage)));
 }
 
 PortalGlobalHotkeys::~PortalGlobalHotkeys() {
@@ -233,10 +232,13 @@ void PortalGlobalHotkeys::onResponse(uint response, const QVariantMap &results) 
         bind();
 }
 
-void PortalGlobalHotkeys::onActivated(const QDBusObjectPath &session, const QString &shortcutId, qulonglong,
-                                      const QVariantMap &) {
-    if (refused_ || session_.isEmpty() || session.path() != session_)
+void PortalGlobalHotkeys::onActivated(const QDBusMessage &activated) {
+    // Activated(o session_handle, s shortcut_id, t timestamp, a{sv} options)
+    const QList<QVariant> arguments = activated.arguments();
+    if (refused_ || session_.isEmpty() || arguments.size() < 2 ||
+        arguments[0].value<QDBusObjectPath>().path() != session_)
         return;
+    const QString shortcutId = arguments[1].toString();
     for (const auto &[id, shortcut] : shortcuts_)
         if (portalId(id) == shortcutId) {
             emit hotkeyPressed(id);

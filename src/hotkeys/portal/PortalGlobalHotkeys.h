@@ -3,6 +3,7 @@
 #include "hotkeys/GlobalHotkeys.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QTimer>
 #include <QVariantMap>
@@ -36,8 +37,7 @@ public:
 
 private slots:
     void onResponse(uint response, const QVariantMap &results);
-    void onActivated(const QDBusObjectPath &session, const QString &shortcutId, qulonglong timestamp,
-                     const QVariantMap &options);
+    void onActivated(const QDBusMessage &activated);
 
 private:
     struct Shortcut {

@@ -48,12 +48,14 @@ QString StandInPortal::waitForLine(const QString &prefix) {
         if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
             return {};
         // The client under test answers from this thread's event loop, so it must keep running.
-        QTest::qWaitFor(
+        const bool arrived = QTest::qWaitFor(
             [this] {
                 seen_ += process_.readAllStandardOutput();
                 return seen_.contains('\n') || process_.state() == QProcess::NotRunning;
             },
             static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        if (!arrived)
+            return {};
     }
 }
 
