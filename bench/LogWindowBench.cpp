@@ -1,6 +1,6 @@
+#include "gui/TFTest.h"
 #include "reports/MessageLog.h"
 #include "reports/listener/ReportListener.h"
-#include "gui/TFTest.h"
 #include "support/LoopbackSenders.h"
 #include "support/PeakMemory.h"
 

@@ -37,10 +37,11 @@ int runListPorts(const CommandLineRequest &request, SerialPortList &serialPorts)
         return kExitFound;
     }
     for (const SerialPortInfo &port : ports) {
-        const QString usb =
-            port.vendorId || port.productId ? optionalHex(port.vendorId) + u':' + optionalHex(port.productId) : QString();
-        printLine(QStringList{utf8(port.systemPath), utf8(port.description),
-                              utf8(port.manufacturer), utf8(port.serialNumber), usb}
+        const QString usb = port.vendorId || port.productId
+                                ? optionalHex(port.vendorId) + u':' + optionalHex(port.productId)
+                                : QString();
+        printLine(QStringList{utf8(port.systemPath), utf8(port.description), utf8(port.manufacturer),
+                              utf8(port.serialNumber), usb}
                       .join(u'\t'));
     }
     return kExitFound;

@@ -4,9 +4,9 @@
 #include "cli/JsonTime.h"
 #include "cli/Output.h"
 #include "cli/ReportRecord.h"
+#include "present/HandlerGuard.h"
 #include "reports/MessageLog.h"
 #include "reports/listener/ReportPipeline.h"
-#include "present/HandlerGuard.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "common/IdentityTriple.h"
-#include "identify/Identification.h"
-#include "reports/listener/ReportPipeline.h"
 #include "gui/IdentificationWorker.h"
 #include "hotkeys/GlobalHotkeys.h"
+#include "identify/Identification.h"
 #include "present/HandlerGuard.h"
 #include "reports/MessageLog.h"
+#include "reports/listener/ReportPipeline.h"
 
 #include <QWidget>
 

@@ -34,9 +34,7 @@ public:
         ASSERT_TRUE(sender.waitForFinished(10000));
         EXPECT_EQ(sender.exitCode(), 0) << sender.readAllStandardError().toStdString();
     }
-    void sendRaw(const QByteArray &bytes) {
-        ASSERT_TRUE(sendPieces(port_, {bytes.toStdString()}));
-    }
+    void sendRaw(const QByteArray &bytes) { ASSERT_TRUE(sendPieces(port_, {bytes.toStdString()})); }
 
     AnalyserProcess &process() { return process_; }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "FakeDevices.h"
-#include "identify/qt/QtSerialDevice.h"
 #include "gui/TFMain.h"
 #include "gui/TFTest.h"
+#include "identify/qt/QtSerialDevice.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -2,11 +2,11 @@
 
 #include "reports/ReportBuilder.h"
 
+#include "support/ReportSender.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
-#include "support/ReportSender.h"
 #include <QTest>
 
 namespace zlv::testing {

@@ -3,11 +3,11 @@
 #include "PtyInstrument.h"
 #include "reports/ReportBuilder.h"
 
+#include "support/ReportSender.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include "support/ReportSender.h"
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -36,9 +36,7 @@ protected:
     bool waitUntilIdle() {
         return QTest::qWaitFor([this] { return main->ButtonInit()->isEnabled(); }, 20000);
     }
-    void sendReport(const std::string &report) {
-        ASSERT_TRUE(sendPieces(8888, {report}));
-    }
+    void sendReport(const std::string &report) { ASSERT_TRUE(sendPieces(8888, {report})); }
 };
 
 TEST_F(WindowAtTheBench, ASilentPortNeitherFreezesTheWindowNorQueuesPresses) {

@@ -49,7 +49,8 @@ ConsoleTermination::~ConsoleTermination() {
 }
 
 void ConsoleTermination::post() {
-    QMetaObject::invokeMethod(this, [this] { onRequest_(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { onRequest_(); }, Qt::QueuedConnection);
 }
 
 } // namespace zlv
