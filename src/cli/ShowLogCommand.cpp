@@ -26,8 +26,7 @@ int runShowLog() {
     window.write(logWindowChannel::kShowRequest);
     const QDeadlineTimer deadline(kAnswerLimitMs);
     QByteArray answer;
-    while (!answer.endsWith('\n') && answer.size() <= logWindowChannel::kShownAnswer.size() &&
-           !deadline.hasExpired()) {
+    while (!answer.endsWith('\n') && answer.size() <= logWindowChannel::kShownAnswer.size() && !deadline.hasExpired()) {
         if (window.bytesAvailable() == 0 && !window.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
             break;
         answer += window.read(logWindowChannel::kShownAnswer.size() - answer.size() + 1);

@@ -15,7 +15,8 @@ TEST(ShowLogCommand, WithoutARunningWindowItSaysSoAndExits1) {
     const AnalyserRun run = runAnalyser({"--show-log"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("no analyser window is running for this user"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no analyser window is running for this user")))
+        << run.err.toStdString();
 }
 
 TEST(ShowLogCommand, AWindowThatDoesNotAnswerIsGivenUpWithin5Seconds) {

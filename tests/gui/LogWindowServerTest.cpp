@@ -49,8 +49,8 @@ TEST_P(LogWindowServerTest, OnlyTheRequestLineShowsTheLogWindowAndEveryConnectio
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, LogWindowServerTest,
-    ::testing::Values(RequestCase{"ShowLog", logWindowChannel::kShowRequest, true},
-                      RequestCase{"Nothing", {}, false}, RequestCase{"OtherLine", "show-grid\n", false},
+    ::testing::Values(RequestCase{"ShowLog", logWindowChannel::kShowRequest, true}, RequestCase{"Nothing", {}, false},
+                      RequestCase{"OtherLine", "show-grid\n", false},
                       RequestCase{"MoreAfterTheRequest", logWindowChannel::kShowRequest + "x", false},
                       RequestCase{"EndlessLine", QByteArray(LogWindowServer::kRequestMaxBytes * 4, 'a'), false}),
     [](const auto &info) { return std::string(info.param.name); });

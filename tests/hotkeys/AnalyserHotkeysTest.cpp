@@ -91,8 +91,7 @@ TEST_F(AnalyserHotkeysTest, ShowLogCommandShowsTheRunningWindowsLogWindow) {
     command.start(QStringLiteral(ZLV_ANALYSER_PATH), {QStringLiteral("--show-log")});
     ASSERT_TRUE(command.waitForFinished(kStartLimitMs));
     EXPECT_EQ(command.exitCode(), 0) << command.readAllStandardError().toStdString();
-    EXPECT_TRUE(
-        QTest::qWaitFor([] { return xdotool::visibleWindows(kLogWindowTitle).size() == 1; }, kStartLimitMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return xdotool::visibleWindows(kLogWindowTitle).size() == 1; }, kStartLimitMs));
 }
 
 TEST_F(AnalyserHotkeysTest, CombinationTakenBeforeStartIsSimplyMissing) {

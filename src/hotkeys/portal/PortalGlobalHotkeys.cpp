@@ -72,9 +72,8 @@ std::optional<QStringList> boundIds(const QVariant &shortcuts) {
 bool PortalGlobalHotkeys::isOffered(const QDBusConnection &bus, int limitMs) {
     if (!bus.isConnected())
         return false;
-    QDBusMessage get =
-        QDBusMessage::createMethodCall(kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                       QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kInterface << QStringLiteral("version");
     return bus.call(get, QDBus::Block, limitMs).type() == QDBusMessage::ReplyMessage;
 }

@@ -29,9 +29,9 @@ std::optional<QString> keysymName(Qt::Key key) {
 
 std::optional<QString> portalTrigger(Qt::KeyboardModifiers modifiers, Qt::Key key) {
     static const std::pair<Qt::KeyboardModifier, const char *> kNames[] = {{Qt::ControlModifier, "CTRL"},
-                                                                          {Qt::AltModifier, "ALT"},
-                                                                          {Qt::ShiftModifier, "SHIFT"},
-                                                                          {Qt::MetaModifier, "LOGO"}};
+                                                                           {Qt::AltModifier, "ALT"},
+                                                                           {Qt::ShiftModifier, "SHIFT"},
+                                                                           {Qt::MetaModifier, "LOGO"}};
     QString trigger;
     for (const auto &[modifier, name] : kNames)
         if (modifiers.testFlag(modifier)) {

@@ -29,7 +29,9 @@ protected:
         QDBusConnection::disconnectFromBus(kConnection);
     }
 
-    void startPortal(const QStringList &options = {}) { portal = std::make_unique<StandInPortal>(bus.address(), options); }
+    void startPortal(const QStringList &options = {}) {
+        portal = std::make_unique<StandInPortal>(bus.address(), options);
+    }
 
     // The back end on its own connection to the private bus, both combinations asked for.
     void registerBoth() {
@@ -45,10 +47,9 @@ protected:
 
     // What the desktop does when the user presses a bound shortcut.
     void activate(const QString &session, const QString &shortcutId) {
-        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                                           QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                           QStringLiteral("org.zlv.TestPortal"),
-                                                           QStringLiteral("Activate"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.zlv.TestPortal"), QStringLiteral("Activate"));
         call << session << shortcutId;
         ASSERT_EQ(connection().call(call).type(), QDBusMessage::ReplyMessage);
     }
@@ -67,7 +68,8 @@ TEST_F(PortalGlobalHotkeysTest, BindsBothInOneSessionReportsTheirPressesAndClose
     registerBoth();
     const QString session = portal->waitForLine(QStringLiteral("session ")).mid(8);
     ASSERT_FALSE(session.isEmpty());
-    EXPECT_EQ(portal->waitForLine(QStringLiteral("bound ")), QStringLiteral("bound hotkey0 CTRL+ALT+r Show the log window"));
+    EXPECT_EQ(portal->waitForLine(QStringLiteral("bound ")),
+              QStringLiteral("bound hotkey0 CTRL+ALT+r Show the log window"));
     EXPECT_EQ(portal->waitForLine(QStringLiteral("bound ")), QStringLiteral("bound hotkey1 ALT+Return Alt+Enter"));
     EXPECT_TRUE(hotkeys->isGlobal());
 
@@ -118,8 +120,7 @@ TEST_P(PortalRefusalTest, KeysStopBeingGlobalOnceAndLaterActivationsAreIgnored) 
 
 // The desktop refuses the session, refuses the binding (the user cancelled), or binds none of them.
 INSTANTIATE_TEST_SUITE_P(Refusals, PortalRefusalTest,
-                         ::testing::Values("--refuse-session", "--refuse-binding", "--decline"),
-                         [](const auto &info) {
+                         ::testing::Values("--refuse-session", "--refuse-binding", "--decline"), [](const auto &info) {
                              QString name = QString::fromLatin1(info.param).mid(2);
                              return name.remove(u'-').toStdString();
                          });
@@ -128,8 +129,8 @@ TEST_F(PortalGlobalHotkeysTest, AbsentWithoutAPortalOrWithoutItsShortcutsInterfa
     EXPECT_FALSE(PortalGlobalHotkeys::isOffered(connection()));
     startPortal({QStringLiteral("--without-shortcuts")});
     EXPECT_FALSE(PortalGlobalHotkeys::isOffered(connection()));
-    EXPECT_FALSE(PortalGlobalHotkeys::isOffered(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"),
-                                                                              QStringLiteral("zlv-no-bus"))));
+    EXPECT_FALSE(PortalGlobalHotkeys::isOffered(
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"), QStringLiteral("zlv-no-bus"))));
 }
 
 struct TriggerCase {

@@ -8,9 +8,8 @@
 namespace zlv::testing {
 
 PrivateBus::PrivateBus() {
-    daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--config-file=" ZLV_PRIVATE_BUS_CONFIG), QStringLiteral("--nofork"),
-                   QStringLiteral("--print-address")});
+    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=" ZLV_PRIVATE_BUS_CONFIG),
+                                                  QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     if (daemon_.waitForStarted() && daemon_.waitForReadyRead(10000))
         address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
     EXPECT_FALSE(address_.isEmpty()) << "dbus-daemon gave no address";

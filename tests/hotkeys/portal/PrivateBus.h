@@ -23,7 +23,8 @@ class StandInPortal {
 public:
     StandInPortal(const QString &busAddress, const QStringList &options);
     ~StandInPortal();
-    // Runs the event loop for at most 10 s until the next line starting with `prefix` and gives it; empty when none came.
+    // Runs the event loop for at most 10 s until the next line starting with `prefix` and gives it; empty when none
+    // came.
     QString waitForLine(const QString &prefix);
 
 private:
