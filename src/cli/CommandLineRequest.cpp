@@ -103,6 +103,8 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     onlyWith(kCount, CommandLineRequest::Mode::Listen, kListen);
     onlyWith(kTimeout, CommandLineRequest::Mode::Listen, kListen);
 
+    if (parser.isSet(kJson) && request.mode == CommandLineRequest::Mode::ShowLog)
+        refuse(QStringLiteral("--json is not for --show-log"));
     request.json = parser.isSet(kJson);
     if (parser.isSet(kPort))
         request.port = parser.value(kPort);

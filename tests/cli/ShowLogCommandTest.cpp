@@ -34,6 +34,7 @@ TEST(ShowLogCommand, AWindowThatDoesNotAnswerIsGivenUpWithin5Seconds) {
 TEST(ShowLogCommand, TakesNoOtherOption) {
     EXPECT_EQ(runAnalyser({"--show-log", "--identify"}).exitCode, 2);
     EXPECT_EQ(runAnalyser({"--show-log", "--port", "COM1"}).exitCode, 2);
+    EXPECT_EQ(runAnalyser({"--show-log", "--json"}).exitCode, 2);
 }
 
 } // namespace
