@@ -215,6 +215,11 @@ void PortalGlobalHotkeys::onResponse(uint response, const QVariantMap &results) 
             refuse();
             return;
         }
+        // Everything was given back while the session was being made.
+        if (shortcuts_.empty()) {
+            closeSession();
+            return;
+        }
         bindShortcuts();
         return;
     }
