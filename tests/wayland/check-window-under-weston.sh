@@ -13,6 +13,7 @@ if [ "${ZLV_INSIDE_BUS:-}" != 1 ]; then
     # machine may answer in place of the test's own.
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
+    trap 'exit 1' INT TERM
     mkdir -m 700 "$work/services" "$work/runtime"
     cp /usr/share/dbus-1/services/org.a11y.Bus.service "$work/services/"
     cat >"$work/bus.conf" <<CONF
@@ -41,6 +42,7 @@ cleanup() {
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 fail() {
     echo "check-window-under-weston: $*" >&2
     exit 1

@@ -5,9 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+
 namespace zlv::testing {
 
+namespace {
+
+// A test that dies (a crash, a time-out) takes the bus and the portal with it.
+void endWithTheTest(QProcess &process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
+} // namespace
+
 PrivateBus::PrivateBus() {
+    endWithTheTest(daemon_);
     daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=" ZLV_PRIVATE_BUS_CONFIG),
                                                   QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     if (daemon_.waitForStarted() && daemon_.waitForReadyRead(10000))
@@ -25,6 +39,7 @@ StandInPortal::StandInPortal(const QString &busAddress, const QStringList &optio
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithTheTest(process_);
     process_.start(QStringLiteral(ZLV_STAND_IN_PORTAL), options);
     EXPECT_EQ(waitForLine(QStringLiteral("ready")), QStringLiteral("ready"));
 }
