@@ -10,9 +10,13 @@ namespace zlv {
 LogWindowServer::LogWindowServer(std::function<void()> showLogWindow, QObject *parent)
     : QObject(parent), showLogWindow_(std::move(showLogWindow)) {
     const QString name = logWindowChannel::serverName();
+    // A window of this user that runs already keeps the channel. (Listening would replace its socket.)
+    if (isAnswered(name))
+        return;
     server_.setSocketOptions(QLocalServer::UserAccessOption);
+    // What is left is a socket of a window that is gone.
     if (!server_.listen(name) && server_.serverError() == QAbstractSocket::AddressInUseError &&
-        takeOverStaleChannel(name))
+        QLocalServer::removeServer(name))
         server_.listen(name);
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *client = server_.nextPendingConnection())
@@ -20,13 +24,10 @@ LogWindowServer::LogWindowServer(std::function<void()> showLogWindow, QObject *p
     });
 }
 
-bool LogWindowServer::takeOverStaleChannel(const QString &name) {
-    // A window that runs answers; a socket left by one that crashed does not, and is removed.
+bool LogWindowServer::isAnswered(const QString &name) {
     QLocalSocket probe;
     probe.connectToServer(name);
-    if (probe.waitForConnected(500))
-        return false;
-    return QLocalServer::removeServer(name);
+    return probe.waitForConnected(500);
 }
 
 void LogWindowServer::serve(QLocalSocket *client) {

@@ -24,7 +24,7 @@ public:
     bool isListening() const { return server_.isListening(); }
 
 private:
-    bool takeOverStaleChannel(const QString &name);
+    static bool isAnswered(const QString &name);
     void serve(QLocalSocket *client);
     void answer(QLocalSocket *client);
 
