@@ -20,10 +20,11 @@ without hardware, and a udev rule giving the logged-in user access to the
 family's FTDI serial converters.")
 
 # Run-time dependencies come from dpkg-shlibdeps; the ones below are loaded at run time, not linked:
-# the SVG plugins draw the window icon, the window is laid out for Liberation Sans, and Qt's own
-# texts (its dialogs' buttons, the edit fields' menus) are Russian only with Qt's translations.
+# the SVG plugins draw the window icon, the window is laid out for Liberation Sans, Qt's own texts
+# (its dialogs' buttons, the edit fields' menus) are Russian only with Qt's translations, and Qt's
+# Wayland platform plugin lets the window start on a Wayland desktop that has no X server (XWayland).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, fonts-liberation2, qt6-translations-l10n, qt6-wayland")
 
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/debian/postinst ${CMAKE_CURRENT_SOURCE_DIR}/debian/postrm)

@@ -10,6 +10,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev umockdev
     clang libclang-rt-14-dev clang-format clang-tidy
     xvfb xauth xdotool x11-utils fonts-liberation2
+    qt6-wayland weston dbus-daemon libglib2.0-bin at-spi2-core python3-gi gir1.2-atspi-2.0
     librsvg2-bin dpkg-dev desktop-file-utils appstream lintian man-db
 )
 

@@ -6,6 +6,7 @@
 #include "cli/ListPortsCommand.h"
 #include "cli/ListenCommand.h"
 #include "cli/Output.h"
+#include "cli/ShowLogCommand.h"
 
 #include "present/HandlerGuard.h"
 
@@ -29,6 +30,8 @@ int run(const CommandLineRequest &request, const CommandLinePlatform &platform) 
         return runListen(request, platform.watchTermination);
     case CommandLineRequest::Mode::ListPorts:
         return runListPorts(request, *platform.devices().serialPorts);
+    case CommandLineRequest::Mode::ShowLog:
+        return runShowLog();
     }
     return kExitNothing;
 }

@@ -14,6 +14,7 @@ namespace {
 const QString kIdentify = QStringLiteral("identify");
 const QString kListen = QStringLiteral("listen");
 const QString kListPorts = QStringLiteral("list-ports");
+const QString kShowLog = QStringLiteral("show-log");
 const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 const QString kJson = QStringLiteral("json");
@@ -61,6 +62,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     parser.addOptions({{kIdentify, {}},
                        {kListen, {}},
                        {kListPorts, {}},
+                       {kShowLog, {}},
                        {kHelp, {}},
                        {kVersion, {}},
                        {kJson, {}},
@@ -92,7 +94,8 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     const std::vector<std::pair<QString, CommandLineRequest::Mode>> modes = {
         {kIdentify, CommandLineRequest::Mode::Identify},
         {kListen, CommandLineRequest::Mode::Listen},
-        {kListPorts, CommandLineRequest::Mode::ListPorts}};
+        {kListPorts, CommandLineRequest::Mode::ListPorts},
+        {kShowLog, CommandLineRequest::Mode::ShowLog}};
     QStringList given;
     for (const auto &[name, mode] : modes)
         if (parser.isSet(name)) {
@@ -100,7 +103,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
             request.mode = mode;
         }
     if (given.isEmpty())
-        refuse(QStringLiteral("no mode given: --identify, --listen or --list-ports"));
+        refuse(QStringLiteral("no mode given: --identify, --listen, --list-ports or --show-log"));
     if (given.size() > 1)
         refuse(QStringLiteral("%1 cannot be used together").arg(given.join(QStringLiteral(" and "))));
 
@@ -114,6 +117,8 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     onlyWith(kTimeout, CommandLineRequest::Mode::Listen, kListen);
     onlyWith(kIdleTimeout, CommandLineRequest::Mode::Listen, kListen);
 
+    if (parser.isSet(kJson) && request.mode == CommandLineRequest::Mode::ShowLog)
+        refuse(QStringLiteral("--json is not for --show-log"));
     request.json = parser.isSet(kJson);
     if (parser.isSet(kPort))
         request.port = parser.value(kPort);
@@ -141,6 +146,7 @@ QString commandLineHelp() {
         "       zlv-analyser --listen [--tcp-port N] [--count N] [--timeout SECONDS]\n"
         "                             [--idle-timeout SECONDS] [--json]\n"
         "       zlv-analyser --list-ports [--json]\n"
+        "       zlv-analyser --show-log\n"
         "       zlv-analyser --help | --version\n"
         "\n"
         "With an option the analyser runs without a window and needs no display.\n"
@@ -159,13 +165,16 @@ QString commandLineHelp() {
         "  --idle-timeout SECONDS\n"
         "                     stop when no report has come for SECONDS\n"
         "  --list-ports       print the serial ports present on this system\n"
+        "  --show-log         ask this user's running analyser window to show its log window (for\n"
+        "                     a desktop shortcut where the desktop offers no global keys)\n"
         "  --json             print JSON: one object per line (an array for --list-ports)\n"
         "  --help             print this help\n"
         "  --version          print the version\n"
         "\n"
         "Exit codes:\n"
-        "  0  an instrument identified; at least one report shown; a list, help or version printed\n"
-        "  1  nothing found; no report shown\n"
+        "  0  an instrument identified; at least one report shown; a list, help or version printed;\n"
+        "     the log window shown\n"
+        "  1  nothing found; no report shown; no analyser window runs for this user\n"
         "  2  a bad command line, or a port text the naming refuses\n"
         "  3  the system refused to open the serial port (nothing found), or to listen on the TCP port\n");
 }

@@ -10,7 +10,7 @@ namespace zlv {
 
 // What the command line asks for, checked: one mode and only the options that mode takes.
 struct CommandLineRequest {
-    enum class Mode { Help, Version, Identify, Listen, ListPorts };
+    enum class Mode { Help, Version, Identify, Listen, ListPorts, ShowLog };
 
     Mode mode = Mode::Help;
     bool json = false;

@@ -135,15 +135,9 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     connect(ui_->ButtonAmend, &QPushButton::clicked, this, [this] { guarded([this] { ButtonAmendClick(); }); });
     connect(services_.hotkeys.get(), &GlobalHotkeys::hotkeyPressed, this,
             [this](int id) { guarded([this, id] { ApplicationEventsMessage(id); }); });
-    if (!services_.hotkeys->isGlobal()) {
-        // No system-wide keys here: the log window still opens while this window has the focus.
-        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), this);
-        connect(shortcut, &QShortcut::activated, this,
-                [this] { guarded([this] { ApplicationEventsMessage(kShowLogHotkey); }); });
-        auto *networkShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), this);
-        connect(networkShortcut, &QShortcut::activated, this,
-                [this] { guarded([this] { ApplicationEventsMessage(kShowNetworkHotkey); }); });
-    }
+    connect(services_.hotkeys.get(), &GlobalHotkeys::globalLost, this, [this] { shortcutsWhileFocused(); });
+    if (!services_.hotkeys->isGlobal())
+        shortcutsWhileFocused();
 
     // An error while creating is shown at once, before the window is; the window still opens.
     guarded([this] { FormCreate(); });
@@ -183,9 +177,12 @@ void TFMain::FormCreate() {
     grid.setColumnWidth(0, kLabelColumnWidth);
     grid.setColumnWidth(1, kValueColumnWidth);
     clearGridSelection();
-    services_.hotkeys->registerHotkey(kShowLogHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R);
-    services_.hotkeys->registerHotkey(kAltEnterHotkey, Qt::AltModifier, Qt::Key_Return);
-    services_.hotkeys->registerHotkey(kShowNetworkHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_N);
+    services_.hotkeys->registerHotkey(kShowLogHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R,
+                                      tr("Show the log window"));
+    services_.hotkeys->registerHotkey(kAltEnterHotkey, Qt::AltModifier, Qt::Key_Return,
+                                      tr("Alt+Enter: taken, does nothing"));
+    services_.hotkeys->registerHotkey(kShowNetworkHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_N,
+                                      tr("Show the networked instruments window"));
     startListener(false);
 }
 
@@ -199,6 +196,35 @@ void TFMain::FormClose() {
     services_.hotkeys->unregisterHotkey(kAltEnterHotkey);
     services_.hotkeys->unregisterHotkey(kShowNetworkHotkey);
     ServerSocket().stop();
+}
+
+void TFMain::shortcutsWhileFocused() {
+    if (focusedShowLog_)
+        return;
+    // No system-wide keys here: the log and network windows still open while this window has the focus.
+    focusedShowLog_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), this);
+    connect(focusedShowLog_, &QShortcut::activated, this,
+            [this] { guarded([this] { ApplicationEventsMessage(kShowLogHotkey); }); });
+    auto *showNetwork = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), this);
+    connect(showNetwork, &QShortcut::activated, this,
+            [this] { guarded([this] { ApplicationEventsMessage(kShowNetworkHotkey); }); });
+    switch (services_.hotkeys->whyNotGlobal()) {
+    case GlobalHotkeys::NotGlobal::NoSystemKeys:
+        FTest.appendLine(tr("Ctrl+Alt+R opens this window only while the main window has the focus: this display has "
+                            "no system-wide keys. A desktop shortcut can run \"zlv-analyser --show-log\" instead."));
+        break;
+    case GlobalHotkeys::NotGlobal::NoPortal:
+        FTest.appendLine(tr("Ctrl+Alt+R opens this window only while the main window has the focus: this Wayland "
+                            "desktop offers no global shortcuts portal. Bind Ctrl+Alt+R to the command "
+                            "\"zlv-analyser --show-log\" in the desktop's keyboard settings."));
+        break;
+    case GlobalHotkeys::NotGlobal::PortalRefused:
+        FTest.appendLine(tr("Ctrl+Alt+R opens this window only while the main window has the focus: the desktop "
+                            "refused the global shortcut or did not answer. Allow it in the desktop's settings and "
+                            "start the analyser again, or bind Ctrl+Alt+R to the command "
+                            "\"zlv-analyser --show-log\"."));
+        break;
+    }
 }
 
 void TFMain::ApplicationEventsMessage(int hotkeyId) {

@@ -19,6 +19,7 @@ class TFMain;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QShortcut;
 class QTableWidget;
 
 namespace zlv {
@@ -70,6 +71,8 @@ private:
     void FormCreate();
     void FormClose();
     void ApplicationEventsMessage(int hotkeyId);
+    // Where the keys are not (or no longer) global: Ctrl+Alt+R and Ctrl+Alt+N in this window, and a note saying why.
+    void shortcutsWhileFocused();
     void StringGridInfoExit();
     void ButtonInitClick();
     void ButtonSendClick();
@@ -93,6 +96,7 @@ private:
     Identification identification_;
     ReportPipeline pipeline_;
     IdentificationWorker worker_;
+    QShortcut *focusedShowLog_ = nullptr;
 };
 
 } // namespace zlv

@@ -1,6 +1,7 @@
 #include "gui/WindowFace.h"
 
 #include "gui/ErrorBox.h"
+#include "gui/LogWindowServer.h"
 #include "gui/TFMain.h"
 #include "gui/TFTest.h"
 #include "gui/Translations.h"
@@ -22,6 +23,8 @@ int runWindow(int argc, char **argv, const WindowPlatform &platform) {
         TFTest logWindow;
         TFMain mainWindow(logWindow, {platform.hotkeys(), platform.devices(), showErrorBox});
         const auto termination = platform.watchTermination([&mainWindow] { mainWindow.close(); });
+        // `zlv-analyser --show-log` does what Ctrl+Alt+R does, for desktops without global keys.
+        LogWindowServer logRequests([&] { logWindow.showOnce(mainWindow); });
 
         const QRect screen = mainWindow.screen()->availableGeometry();
         mainWindow.move(screen.center() - mainWindow.rect().center());

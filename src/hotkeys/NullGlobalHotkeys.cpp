@@ -2,7 +2,9 @@
 
 namespace zlv {
 
-bool NullGlobalHotkeys::registerHotkey(int, Qt::KeyboardModifiers, Qt::Key) {
+NullGlobalHotkeys::NullGlobalHotkeys(NotGlobal why, QObject *parent) : GlobalHotkeys(parent), why_(why) {}
+
+bool NullGlobalHotkeys::registerHotkey(int, Qt::KeyboardModifiers, Qt::Key, const QString &) {
     return false;
 }
 

@@ -8,11 +8,15 @@ namespace zlv {
 class NullGlobalHotkeys : public GlobalHotkeys {
     Q_OBJECT
 public:
-    using GlobalHotkeys::GlobalHotkeys;
+    explicit NullGlobalHotkeys(NotGlobal why = NotGlobal::NoSystemKeys, QObject *parent = nullptr);
 
-    bool registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key) override;
+    bool registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key, const QString &description) override;
     void unregisterHotkey(int id) override;
     bool isGlobal() const override { return false; }
+    NotGlobal whyNotGlobal() const override { return why_; }
+
+private:
+    NotGlobal why_;
 };
 
 } // namespace zlv

@@ -1,6 +1,7 @@
 // The main window's hot keys, through a fake of the platform's hot-key back end.
 #include "MainWindowFixture.h"
 
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace zlv::testing {
@@ -38,12 +39,35 @@ protected:
     WithoutGlobalKeys() : MainWindowFixture(TestDevices{.globalHotkeys = false}) {}
 };
 
+// The log window says once why Ctrl+Alt+R needs the main window's focus.
+int notesWhy(const TFTest &logWindow, const QString &why) {
+    QTest::qWait(TFTest::kBatchMs * 2);
+    return static_cast<int>(logWindow.Memo2()->toPlainText().count(why));
+}
+
 TEST_F(WithoutGlobalKeys, CtrlAltROpensTheLogWindowWhileTheMainWindowHasTheFocus) {
     main->show();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     QTest::keyClick(main.get(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(logWindow.isVisible());
+    EXPECT_EQ(notesWhy(logWindow, QStringLiteral("нет общесистемных сочетаний клавиш")), 1);
+}
+
+TEST_F(HotkeysInWindow, KeysTheDesktopRefusesLaterWorkWhileFocusedAndTheLogWindowSaysWhyOnce) {
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::keyClick(main.get(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(logWindow.isVisible()) << "while global, the desktop delivers the combination";
+    EXPECT_EQ(notesWhy(logWindow, QStringLiteral("Ctrl+Alt+R открывает это окно, только")), 0);
+
+    fakeHotkeys->refuse();
+    fakeHotkeys->refuse();
+    QTest::keyClick(main.get(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(logWindow.isVisible());
+    EXPECT_EQ(notesWhy(logWindow, QStringLiteral("рабочий стол отказал в глобальном сочетании")), 1);
+    EXPECT_EQ(notesWhy(logWindow, QStringLiteral("Ctrl+Alt+R открывает это окно, только")), 1);
 }
 
 TEST_F(HotkeysInWindow, CreationTakesThemCloseAndDestructionGiveThemBack) {

@@ -32,17 +32,25 @@ template <class T> T onThisPlatform([[maybe_unused]] T onLinux, [[maybe_unused]]
 class FakeGlobalHotkeys : public GlobalHotkeys {
 public:
     explicit FakeGlobalHotkeys(bool global, std::vector<std::string> &calls) : global_(global), calls_(calls) {}
-    bool registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key) override {
+    bool registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key, const QString &) override {
         calls_.push_back("register " + std::to_string(id) + " " + std::to_string(modifiers.toInt()) + " " +
                          std::to_string(key));
         return true;
     }
     void unregisterHotkey(int id) override { calls_.push_back("unregister " + std::to_string(id)); }
     bool isGlobal() const override { return global_; }
+    NotGlobal whyNotGlobal() const override { return why_; }
     void press(int id) { emit hotkeyPressed(id); }
+    // What the portal back end does when the desktop refuses the binding.
+    void refuse() {
+        global_ = false;
+        why_ = NotGlobal::PortalRefused;
+        emit globalLost();
+    }
 
 private:
     bool global_;
+    NotGlobal why_ = NotGlobal::NoSystemKeys;
     std::vector<std::string> &calls_;
 };
 

@@ -83,6 +83,17 @@ TEST_F(AnalyserHotkeysTest, CtrlAltRShowsTheLogWindowOnceAndAltEnterDoesNothing)
     EXPECT_EQ(analyser.state(), QProcess::Running);
 }
 
+TEST_F(AnalyserHotkeysTest, ShowLogCommandShowsTheRunningWindowsLogWindow) {
+    ASSERT_TRUE(startAnalyser());
+    ASSERT_TRUE(xdotool::visibleWindows(kLogWindowTitle).isEmpty());
+    QProcess command;
+    command.setProcessEnvironment(analyser.processEnvironment());
+    command.start(QStringLiteral(ZLV_ANALYSER_PATH), {QStringLiteral("--show-log")});
+    ASSERT_TRUE(command.waitForFinished(kStartLimitMs));
+    EXPECT_EQ(command.exitCode(), 0) << command.readAllStandardError().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return xdotool::visibleWindows(kLogWindowTitle).size() == 1; }, kStartLimitMs));
+}
+
 TEST_F(AnalyserHotkeysTest, CombinationTakenBeforeStartIsSimplyMissing) {
     OtherXClient holder;
     ASSERT_TRUE(holder.grabWithEveryLock(kX11CtrlAlt, XK_r));

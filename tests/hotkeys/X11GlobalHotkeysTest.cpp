@@ -30,9 +30,9 @@ constexpr int kSettleMs = 300;
 class X11GlobalHotkeysTest : public ::testing::Test {
 protected:
     bool registerShowLog() {
-        return hotkeys->registerHotkey(kShowLogId, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R);
+        return hotkeys->registerHotkey(kShowLogId, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R, {});
     }
-    bool registerAltEnter() { return hotkeys->registerHotkey(kAltEnterId, Qt::AltModifier, Qt::Key_Return); }
+    bool registerAltEnter() { return hotkeys->registerHotkey(kAltEnterId, Qt::AltModifier, Qt::Key_Return, {}); }
     QList<int> pressedIds() const {
         QList<int> ids;
         for (const auto &arguments : pressed)
@@ -49,7 +49,7 @@ TEST_F(X11GlobalHotkeysTest, UnderXTheBackendIsGlobalAndTheNullOneTakesNothing) 
 
     NullGlobalHotkeys none;
     EXPECT_FALSE(none.isGlobal());
-    EXPECT_FALSE(none.registerHotkey(kShowLogId, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R));
+    EXPECT_FALSE(none.registerHotkey(kShowLogId, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R, {}));
     EXPECT_TRUE(OtherXClient().grabWithEveryLock(kX11CtrlAlt, XK_r));
 }
 
@@ -141,11 +141,11 @@ TEST_F(X11GlobalHotkeysTest, RefusalReleasesTheLockVariantsAlreadyTaken) {
 TEST_F(X11GlobalHotkeysTest, RefusesWhatItCannotOrMustNotGrab) {
     ASSERT_TRUE(registerShowLog());
 
-    EXPECT_FALSE(hotkeys->registerHotkey(kShowLogId, Qt::AltModifier, Qt::Key_Return)) << "id in use";
-    EXPECT_FALSE(hotkeys->registerHotkey(7, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R))
+    EXPECT_FALSE(hotkeys->registerHotkey(kShowLogId, Qt::AltModifier, Qt::Key_Return, {})) << "id in use";
+    EXPECT_FALSE(hotkeys->registerHotkey(7, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R, {}))
         << "combination already registered here";
-    EXPECT_FALSE(hotkeys->registerHotkey(8, Qt::AltModifier, Qt::Key_unknown)) << "key without a keysym";
-    EXPECT_FALSE(hotkeys->registerHotkey(9, Qt::KeypadModifier, Qt::Key_R)) << "modifier without a mask";
+    EXPECT_FALSE(hotkeys->registerHotkey(8, Qt::AltModifier, Qt::Key_unknown, {})) << "key without a keysym";
+    EXPECT_FALSE(hotkeys->registerHotkey(9, Qt::KeypadModifier, Qt::Key_R, {})) << "modifier without a mask";
     hotkeys->unregisterHotkey(7);
 
     xdotool::key(QStringLiteral("ctrl+alt+r"));

@@ -28,6 +28,8 @@ diff -u "$here/expected-files.txt" "$work/files" || fail "the package's files di
 depends=$(dpkg-deb -f "$deb" Depends)
 # Named by no hand-written list: only dpkg-shlibdeps can have put it there.
 [[ "$depends" == *libqt6widgets6* ]] || fail "Depends lacks what dpkg-shlibdeps finds: $depends"
+# Loaded at run time: without it a Wayland desktop that has no XWayland cannot start the window.
+[[ "$depends" == *qt6-wayland* ]] || fail "Depends lacks qt6-wayland: $depends"
 dpkg-deb -x "$deb" "$work/root"
 for size in 16 22 24 32 48 64 128 256; do
     file "$work/root/usr/share/icons/hicolor/${size}x${size}/apps/org.example.zlv_analyser.png" | grep -q "PNG image data, $size x $size" ||

@@ -27,7 +27,7 @@ WinGlobalHotkeys::~WinGlobalHotkeys() {
     QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-bool WinGlobalHotkeys::registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key) {
+bool WinGlobalHotkeys::registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key, const QString &) {
     const unsigned virtualKey = windowsVirtualKey(key);
     if (virtualKey == 0 || held_.count(id) != 0)
         return false;

@@ -17,7 +17,7 @@ public:
     // Gives back every combination still held.
     ~WinGlobalHotkeys() override;
 
-    bool registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key) override;
+    bool registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key, const QString &description) override;
     void unregisterHotkey(int id) override;
     bool isGlobal() const override { return true; }
 

@@ -52,7 +52,7 @@ X11GlobalHotkeys::~X11GlobalHotkeys() {
         ungrab(hotkey.grabs);
 }
 
-bool X11GlobalHotkeys::registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key) {
+bool X11GlobalHotkeys::registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key, const QString &) {
     const auto mask = x11Modifiers(modifiers);
     if (hotkeys_.contains(id) || !mask)
         return false;

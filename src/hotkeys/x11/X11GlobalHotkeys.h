@@ -19,7 +19,7 @@ public:
     explicit X11GlobalHotkeys(xcb_connection_t *connection, QObject *parent = nullptr);
     ~X11GlobalHotkeys() override;
 
-    bool registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key) override;
+    bool registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key, const QString &description) override;
     void unregisterHotkey(int id) override;
     bool isGlobal() const override { return true; }
 

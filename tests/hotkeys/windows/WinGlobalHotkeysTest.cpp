@@ -51,8 +51,8 @@ TEST(WinGlobalHotkeys, ARegisteredCombinationReportsItsIdAndAReleasedOneNothing)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     WinGlobalHotkeys hotkeys;
     QSignalSpy pressed(&hotkeys, &GlobalHotkeys::hotkeyPressed);
-    ASSERT_TRUE(hotkeys.registerHotkey(kShowLogId, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R));
-    ASSERT_TRUE(hotkeys.registerHotkey(kAltEnterId, Qt::AltModifier, Qt::Key_Return));
+    ASSERT_TRUE(hotkeys.registerHotkey(kShowLogId, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R, {}));
+    ASSERT_TRUE(hotkeys.registerHotkey(kAltEnterId, Qt::AltModifier, Qt::Key_Return, {}));
     EXPECT_TRUE(hotkeys.isGlobal());
 
     pressCtrlAltR();
@@ -87,14 +87,14 @@ TEST(WinGlobalHotkeys, ACombinationHeldElsewhereIsRefusedAndFreeAgainOnceGivenBa
     ASSERT_TRUE(held) << "the other thread could not take the combination";
 
     WinGlobalHotkeys hotkeys;
-    EXPECT_FALSE(hotkeys.registerHotkey(kShowLogId, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R));
+    EXPECT_FALSE(hotkeys.registerHotkey(kShowLogId, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R, {}));
     {
         std::scoped_lock lock(mutex);
         release = true;
     }
     changed.notify_all();
     holder.join();
-    EXPECT_TRUE(hotkeys.registerHotkey(kShowLogId, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R));
+    EXPECT_TRUE(hotkeys.registerHotkey(kShowLogId, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R, {}));
 }
 
 } // namespace
