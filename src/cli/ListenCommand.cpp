@@ -57,7 +57,7 @@ int runListen(const CommandLineRequest &request, const WatchTermination &watchTe
         printError(
             QStringLiteral("report queue full: %1 line(s) of %2 byte(s) dropped").arg(losses.lines).arg(losses.bytes));
     };
-    ReportPipeline pipeline(log, {nullptr, print, reportLosses}, guard);
+    ReportPipeline pipeline(log, {nullptr, print, reportLosses, nullptr}, guard);
 
     try {
         pipeline.listener().start(std::to_string(request.tcpPort));

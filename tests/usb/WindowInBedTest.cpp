@@ -41,9 +41,10 @@ TEST(WindowInBed, ShowsTheBedsInstrumentAndListsItsConvertersInTheLogWindow) {
     const std::vector<std::string> before{"-", "-", "-"};
     main.writeIdentity({"-", "-", "-"});
     main.ComboBoxCOM()->setEditText(kAbsentPort);
-    // Another program on this machine may hold port 8888; the window then says so at start, which is
-    // not what this test is about.
+    // Another program on this machine may hold port 8888, and offscreen no key is global; the window
+    // says so at start, which is not what this test is about.
     errors.clear();
+    logWindow.Memo2()->clear();
 
     main.ButtonInit()->click();
 
