@@ -12,9 +12,11 @@
 #include <cstring>
 #include <memory>
 
+#ifndef Q_OS_WIN
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace zlv::testing {
 namespace {
@@ -55,15 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{"EndlessLine", QByteArray(LogWindowServer::kRequestMaxBytes * 4, 'a'), false}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(LogWindowServer, ASecondWindowLeavesTheChannelToTheFirstAndAStaleOneIsTakenOver) {
-    int firstShown = 0;
-    auto first = std::make_unique<LogWindowServer>([&] { ++firstShown; });
+TEST(LogWindowServer, ASecondWindowLeavesTheChannelToTheFirstWhichGivesItUpWhenGone) {
+    auto first = std::make_unique<LogWindowServer>([] {});
     ASSERT_TRUE(first->isListening());
     LogWindowServer second([] {});
     EXPECT_FALSE(second.isListening());
-
-    // A socket file left behind by a window that is gone: bound, never removed, nobody listening.
     first.reset();
+    LogWindowServer third([] {});
+    EXPECT_TRUE(third.isListening());
+}
+
+#ifndef Q_OS_WIN
+// A Unix socket file can outlive the window that made it; Windows' named pipes leave nothing behind.
+TEST(LogWindowServer, ASocketFileLeftByAWindowThatIsGoneIsTakenOver) {
+    // Bound, never removed, nobody listening.
     const QByteArray path = logWindowChannel::serverName().toLocal8Bit();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -72,9 +79,10 @@ TEST(LogWindowServer, ASecondWindowLeavesTheChannelToTheFirstAndAStaleOneIsTaken
     const int leftOver = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_EQ(::bind(leftOver, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
     ::close(leftOver);
-    LogWindowServer third([] {});
-    EXPECT_TRUE(third.isListening());
+    LogWindowServer window([] {});
+    EXPECT_TRUE(window.isListening());
 }
+#endif
 
 } // namespace
 } // namespace zlv::testing
