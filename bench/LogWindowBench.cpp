@@ -112,14 +112,15 @@ void FloodWithLogWindowOpen(benchmark::State &state) {
          [&] { instruments.refresh(); }},
         [](const std::function<void()> &handler) { handler(); });
     pipeline.listener().start("0");
-    // The first text the window lays out loads its fonts; that is start-up, not the flood.
-    window.appendLine(QStringLiteral("warm-up"));
+    // The worst case from the start: the window holds all the lines it keeps, each as long as it
+    // shows a line, so every batch of the flood is appended to a full window and trims it.
+    const QStringList full(TFTest::kKeptLines, QString(TFTest::kShownChars, u'p'));
+    window.Memo2()->setPlainText(full.join(u'\n'));
     QCoreApplication::processEvents();
     const std::string piece = floodPiece(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         qint64 longestGapNs = 0;
-        qint64 longestWhenFullNs = 0;
-        qint64 fullAfterMs = -1;
+        qint64 longestEndedMs = 0;
         QElapsedTimer clock;
         clock.start();
         QElapsedTimer sinceLast;
@@ -127,11 +128,10 @@ void FloodWithLogWindowOpen(benchmark::State &state) {
         probe.setInterval(20);
         QObject::connect(&probe, &QTimer::timeout, [&] {
             const qint64 gap = sinceLast.nsecsElapsed();
-            longestGapNs = std::max(longestGapNs, gap);
-            if (fullAfterMs >= 0)
-                longestWhenFullNs = std::max(longestWhenFullNs, gap);
-            else if (window.Memo2()->document()->blockCount() >= TFTest::kKeptLines)
-                fullAfterMs = clock.elapsed();
+            if (gap > longestGapNs) {
+                longestGapNs = gap;
+                longestEndedMs = clock.elapsed();
+            }
             sinceLast.restart();
         });
         sinceLast.start();
@@ -141,9 +141,9 @@ void FloodWithLogWindowOpen(benchmark::State &state) {
             while (clock.elapsed() < std::chrono::milliseconds(kFlood).count() + 500)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
-        state.SetIterationTime(static_cast<double>(fullAfterMs >= 0 ? longestWhenFullNs : longestGapNs) / 1e9);
-        state.counters["longest_gap_ms"] = static_cast<double>(longestGapNs) / 1e6;
-        state.counters["full_after_s"] = static_cast<double>(fullAfterMs) / 1e3;
+        state.SetIterationTime(static_cast<double>(longestGapNs) / 1e9);
+        state.counters["longest_ended_s"] = static_cast<double>(longestEndedMs) / 1e3;
+        state.counters["lines_kept"] = window.Memo2()->document()->blockCount();
     }
     state.counters["peak_rss_MiB"] = static_cast<double>(peakResidentKiB()) / 1024.0;
 }

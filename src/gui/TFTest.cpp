@@ -24,7 +24,7 @@ namespace {
 // What one batch may add: appending and then trimming more than this takes the window longer than
 // a user notices, and a flood shows no more to a reader for it.
 constexpr qsizetype kBatchLineLimit = 1000;
-constexpr qsizetype kBatchCharLimit = qsizetype{TFTest::kShownChars} * 64;
+constexpr qsizetype kBatchCharLimit = qsizetype{TFTest::kShownChars} * 16;
 
 // Bytes a text view would hide (NUL, lone CR or LF) become their control pictures; a line longer
 // than the window shows is cut, saying how much was left out. Every byte stays in the queue.
