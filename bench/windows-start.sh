@@ -9,19 +9,7 @@ runs=${1:-20}
 source scripts/windows-env.sh build-windows Release -DZLV_BENCH=ON
 cmake --build "$dir" -j"$(nproc)" --target zlv-analyser zlv-bench-minimal-window >/dev/null
 
-export WINEPREFIX="$PWD/$dir/wine" WINEDEBUG=-all
-unset WAYLAND_DISPLAY
-displayFile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayFile" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 200); do grep -q '^[0-9][0-9]*$' "$displayFile" && break; sleep 0.05; done
-export DISPLAY=":$(cat "$displayFile")"
-rm -f "$displayFile"
-mkdir -p "$WINEPREFIX"
-# The Wine server stays up for the run, as it does on a desktop where Wine already runs.
-wineserver -p >/dev/null 2>&1 </dev/null
-trap 'wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
-wine wineboot --init >/dev/null 2>&1 </dev/null
+source scripts/wine-session.sh
 
 # Milliseconds from starting the program until a window titled $1 is shown; then it is ended.
 startToWindow() {
