@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zlv {
 
@@ -199,15 +200,15 @@ void TFMain::FormClose() {
 }
 
 void TFMain::shortcutsWhileFocused() {
-    if (focusedShowLog_)
+    if (shortcutsWhileFocused_)
         return;
+    shortcutsWhileFocused_ = true;
     // No system-wide keys here: the log and network windows still open while this window has the focus.
-    focusedShowLog_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), this);
-    connect(focusedShowLog_, &QShortcut::activated, this,
-            [this] { guarded([this] { ApplicationEventsMessage(kShowLogHotkey); }); });
-    auto *showNetwork = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), this);
-    connect(showNetwork, &QShortcut::activated, this,
-            [this] { guarded([this] { ApplicationEventsMessage(kShowNetworkHotkey); }); });
+    for (const auto &[id, key] : {std::pair{kShowLogHotkey, Qt::Key_R}, std::pair{kShowNetworkHotkey, Qt::Key_N}}) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | key), this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, id] { guarded([this, id] { ApplicationEventsMessage(id); }); });
+    }
     switch (services_.hotkeys->whyNotGlobal()) {
     case GlobalHotkeys::NotGlobal::NoSystemKeys:
         FTest.appendLine(tr("Ctrl+Alt+R opens this window only while the main window has the focus: this display has "

@@ -19,7 +19,6 @@ class TFMain;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QShortcut;
 class QTableWidget;
 
 namespace zlv {
@@ -96,7 +95,7 @@ private:
     Identification identification_;
     ReportPipeline pipeline_;
     IdentificationWorker worker_;
-    QShortcut *focusedShowLog_ = nullptr;
+    bool shortcutsWhileFocused_ = false;
 };
 
 } // namespace zlv
