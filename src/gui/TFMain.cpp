@@ -204,8 +204,9 @@ void TFMain::shortcutsWhileFocused() {
         return;
     shortcutsWhileFocused_ = true;
     // No system-wide keys here: the log and network windows still open while this window has the focus.
-    for (const auto &[id, key] : {std::pair{kShowLogHotkey, Qt::Key_R}, std::pair{kShowNetworkHotkey, Qt::Key_N}}) {
-        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | key), this);
+    for (const auto &idAndKey : {std::pair{kShowLogHotkey, Qt::Key_R}, std::pair{kShowNetworkHotkey, Qt::Key_N}}) {
+        const int id = idAndKey.first;
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | idAndKey.second), this);
         connect(shortcut, &QShortcut::activated, this,
                 [this, id] { guarded([this, id] { ApplicationEventsMessage(id); }); });
     }
