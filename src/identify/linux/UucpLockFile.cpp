@@ -69,7 +69,8 @@ std::optional<pid_t> ownerOf(const std::string &contents) {
     const bool lineEnds = at == contents.size() || contents[at] == '\n' || contents[at] == ' ';
     if (digits && lineEnds && pid > 0 && pid <= INT_MAX)
         return static_cast<pid_t>(pid);
-    if (contents.size() == sizeof(int) && !digits) {
+    // Not a PID as text: four bytes are the binary form, even when the first of them is a digit.
+    if (contents.size() == sizeof(int)) {
         int binary = 0;
         std::memcpy(&binary, contents.data(), sizeof binary);
         if (binary > 0)
