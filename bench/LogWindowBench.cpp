@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -115,7 +114,7 @@ void FloodWithLogWindowOpen(benchmark::State &state) {
     // The worst case from the start: the window holds all the lines it keeps, each as long as it
     // shows a line, so every batch of the flood is appended to a full window and trims it.
     const QStringList full(TFTest::kKeptLines, QString(TFTest::kShownChars, u'p'));
-    window.Memo2()->setPlainText(full.join(u'\n'));
+    window.Memo2()->appendLines(full);
     QCoreApplication::processEvents();
     const std::string piece = floodPiece(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -143,7 +142,7 @@ void FloodWithLogWindowOpen(benchmark::State &state) {
         }
         state.SetIterationTime(static_cast<double>(longestGapNs) / 1e9);
         state.counters["longest_ended_s"] = static_cast<double>(longestEndedMs) / 1e3;
-        state.counters["lines_kept"] = window.Memo2()->document()->blockCount();
+        state.counters["lines_kept"] = window.Memo2()->lineCount();
     }
     state.counters["peak_rss_MiB"] = static_cast<double>(peakResidentKiB()) / 1024.0;
 }

@@ -10,9 +10,6 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QScreen>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTime>
 
 #include <algorithm>
@@ -71,9 +68,7 @@ TFTest::TFTest(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFTe
     memoMargin_ = size() - ui_->Memo2->size();
     applyWindowLook(*this);
     setAttribute(Qt::WA_QuitOnClose, false);
-    // The window trims itself once per batch: a block count limit would remove the oldest line
-    // once per appended line, which costs milliseconds each once the window is full.
-    ui_->Memo2->document()->setUndoRedoEnabled(false);
+    ui_->Memo2->setMaximumLineCount(kKeptLines);
     batchTimer_.setSingleShot(true);
     batchTimer_.setInterval(kBatchMs);
     connect(&batchTimer_, &QTimer::timeout, this, &TFTest::flushBatch);
@@ -201,12 +196,11 @@ void TFTest::flushBatch() {
             lines.append(QTime::fromMSecsSinceStartOfDay(pending.arrivalMs).toString(QStringLiteral("HH:mm:ss.zzz ")) +
                          displayText(pending.received, pending.size));
     }
-    ui_->Memo2->appendPlainText(lines.join(QLatin1Char('\n')));
+    ui_->Memo2->appendLines(lines);
     readClock();
     batch_.clear();
     batchChars_ = 0;
     batchDropped_ = 0;
-    trimToKeptLines();
 }
 
 void TFTest::readClock() {
@@ -214,17 +208,7 @@ void TFTest::readClock() {
     sinceClock_.start();
 }
 
-void TFTest::trimToKeptLines() {
-    QTextDocument *document = ui_->Memo2->document();
-    const int excess = document->blockCount() - kKeptLines;
-    if (excess <= 0)
-        return;
-    QTextCursor cursor(document);
-    cursor.setPosition(document->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-}
-
-QPlainTextEdit *TFTest::Memo2() const {
+LogLinesView *TFTest::Memo2() const {
     return ui_->Memo2;
 }
 

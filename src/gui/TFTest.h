@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/LogLinesView.h"
 #include "reports/MessageLog.h"
 #include "reports/ReportProcessor.h"
 
@@ -16,14 +17,13 @@ namespace Ui {
 class TFTest;
 }
 class QMenu;
-class QPlainTextEdit;
 
 namespace zlv {
 
 // The log window: hidden until the hot key shows it; closing only hides it, its content stays,
 // and lines that arrive meanwhile are there when it opens. What a network flood can make it do is
 // bounded: long lines are cut for display, lines are added in batches, and only the latest lines
-// are kept, the oldest removed at once after each batch.
+// are kept, the oldest dropped as new ones come.
 class TFTest : public QWidget, public LogMirror {
     Q_OBJECT
 public:
@@ -51,7 +51,7 @@ public:
     // texts as received), after the report's own line.
     void noteReportNotShown(std::string_view sender, const ReportFailure &failure);
 
-    QPlainTextEdit *Memo2() const;
+    LogLinesView *Memo2() const;
 
     // A report's first failed field and why, in the window's language.
     static QString failureText(const ReportFailure &failure);
@@ -77,7 +77,6 @@ private:
     void queueForDisplay(PendingLine line);
     void saveLogAs();
     void flushBatch();
-    void trimToKeptLines();
     // The local time of day is read once per batch (each reading looks up the time zone); lines
     // between take it forward by a monotonic clock.
     void readClock();

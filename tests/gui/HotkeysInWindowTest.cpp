@@ -1,7 +1,6 @@
 // The main window's hot keys, through a fake of the platform's hot-key back end.
 #include "MainWindowFixture.h"
 
-#include <QPlainTextEdit>
 #include <QTest>
 
 namespace zlv::testing {

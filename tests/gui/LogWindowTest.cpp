@@ -2,12 +2,10 @@
 
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextDocument>
 #include <QTime>
 
 #include "reports/ReportBuilder.h"
@@ -40,9 +38,7 @@ TEST_F(LogWindow, HasItsCaptionSizeAndStartsHiddenAndEmpty) {
     EXPECT_FALSE(logWindow.isVisible());
     EXPECT_TRUE(logWindow.Memo2()->toPlainText().isEmpty());
     EXPECT_EQ(logWindow.Memo2()->geometry(), QRect(0, 0, 497, 553));
-    EXPECT_TRUE(logWindow.Memo2()->isReadOnly());
     EXPECT_EQ(logWindow.Memo2()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(logWindow.Memo2()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_NE(logWindow.minimumSize(), logWindow.maximumSize()) << "the log window is sizeable";
 
     logWindow.resize(800, 700);
@@ -80,7 +76,6 @@ TEST_F(LogWindow, AFullWindowTrimsItsOldestLinesAndSkipsWhatAFloodBringsBeyondAB
     ASSERT_EQ(lines.size(), TFTest::kKeptLines);
     EXPECT_EQ(lines.front(), "10.0");
     EXPECT_EQ(lines.back(), "29.499");
-    EXPECT_FALSE(logWindow.Memo2()->document()->isUndoAvailable()) << "trimmed text is not kept for an undo";
 
     for (int i = 0; i < 5000; ++i)
         main->log().AddLogLine("flood " + std::to_string(i));

@@ -4,7 +4,6 @@
 
 #include "support/ReportSender.h"
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>

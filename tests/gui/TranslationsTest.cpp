@@ -1,8 +1,8 @@
 // The window speaks Russian, its own texts and Qt's.
 #include "MainWindowFixture.h"
 
+#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 
 namespace zlv::testing {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using Translations = MainWindowFixture;
 
 TEST_F(Translations, QtsOwnTextsAreRussianToo) {
-    std::unique_ptr<QMenu> menu(logWindow.Memo2()->createStandardContextMenu());
+    std::unique_ptr<QMenu> menu(main->EditMessage()->createStandardContextMenu());
     QStringList texts;
     for (const QAction *action : menu->actions())
         texts << action->text();

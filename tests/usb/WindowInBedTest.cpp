@@ -5,7 +5,6 @@
 #include "gui/TFTest.h"
 
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTableWidget>

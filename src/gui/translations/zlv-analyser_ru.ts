@@ -100,6 +100,17 @@
     </message>
 </context>
 <context>
+    <name>zlv::LogLinesView</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выделить всё</translation>
+    </message>
+</context>
+<context>
     <name>zlv::TFTest</name>
     <message>
         <source>Save As…</source>
