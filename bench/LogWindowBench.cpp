@@ -112,9 +112,14 @@ void FloodWithLogWindowOpen(benchmark::State &state) {
         [](const std::function<void()> &handler) { handler(); });
     pipeline.listener().start("0");
     // The worst case from the start: the window holds all the lines it keeps, each as long as it
-    // shows a line, so every batch of the flood is appended to a full window and trims it.
-    const QStringList full(TFTest::kKeptLines, QString(TFTest::kShownChars, u'p'));
-    window.Memo2()->appendLines(full);
+    // shows a line, so every batch of the flood is appended to a full window and trims it. Each
+    // line has a buffer of its own, as lines from the network do.
+    {
+        QStringList full;
+        for (int i = 0; i < TFTest::kKeptLines; ++i)
+            full << QString::number(i).leftJustified(TFTest::kShownChars, u'p');
+        window.Memo2()->appendLines(full);
+    }
     QCoreApplication::processEvents();
     const std::string piece = floodPiece(static_cast<int>(state.range(0)));
     for (auto _ : state) {

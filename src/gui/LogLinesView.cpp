@@ -186,7 +186,8 @@ QMenu *LogLinesView::createStandardContextMenu() {
     QAction *copyAction = menu->addAction(tr("&Copy"), QKeySequence::Copy, this, &LogLinesView::copy);
     copyAction->setEnabled(anchor_ != cursor_);
     menu->addSeparator();
-    QAction *selectAllAction = menu->addAction(tr("Select All"), QKeySequence::SelectAll, this, &LogLinesView::selectAll);
+    QAction *selectAllAction =
+        menu->addAction(tr("Select All"), QKeySequence::SelectAll, this, &LogLinesView::selectAll);
     selectAllAction->setEnabled(!lines_.empty());
     return menu;
 }

@@ -41,15 +41,18 @@ struct ReportSinks {
 
 // The network reports from socket to grid, composed once: the listener frames what each
 // connection sends into lines for the log and queue, and every 500 ms (or at once when the queue
-// is half full) the tick takes each queued line, oldest first, through the processor. The log belongs to the face (the
-// window's log mirrors into its log window); what a report means for the face is the face's call.
+// holds a sixteenth of its bound) the tick takes each queued line, oldest first, through the
+// processor. The log belongs to the face (the window's log mirrors into its log window); what a
+// report means for the face is the face's call.
 class ReportPipeline : public QObject {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 500;
     // A queue this full is read at once instead of at the next tick, so that a burst of reports
     // that the reading keeps up with is never cut by the queue's bound. The timer keeps its beat.
-    static constexpr std::size_t kEarlyTickBytes = LineQueue::kByteLimit / 2;
+    // Kept small so that one early tick (about 3,500 reports) holds the window for milliseconds;
+    // half the bound made each take 40 to 70 ms under a flood of reports.
+    static constexpr std::size_t kEarlyTickBytes = LineQueue::kByteLimit / 16;
 
     // Runs a handler and deals with whatever it raises, so nothing crosses into the event loop.
     using Guard = std::function<void(const std::function<void()> &handler)>;
