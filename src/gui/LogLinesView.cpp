@@ -320,7 +320,9 @@ void LogLinesView::changeEvent(QEvent *event) {
 void LogLinesView::paintEvent(QPaintEvent *) {
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
-    const auto [from, to] = std::minmax(anchor_, cursor_);
+    const std::pair<Position, Position> ordered = std::minmax(anchor_, cursor_);
+    const Position &from = ordered.first;
+    const Position &to = ordered.second;
     forEachShownLine([&](int index, const QTextLayout &layout, qreal top) {
         QList<QTextLayout::FormatRange> selected;
         const qint64 number = dropped_ + index;

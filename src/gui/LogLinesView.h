@@ -76,7 +76,10 @@ private:
     struct Position {
         qint64 line = 0;
         int column = 0;
-        auto operator<=>(const Position &) const = default;
+        bool operator==(const Position &) const = default;
+        bool operator<(const Position &other) const {
+            return line != other.line ? line < other.line : column < other.column;
+        }
     };
 
     static int rowsOf(const Line &line) { return std::max(line.rows, 1); }
