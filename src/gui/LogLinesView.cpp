@@ -443,7 +443,7 @@ void LogLinesView::mouseDoubleClickEvent(QMouseEvent *event) {
     const Position at = positionAt(event->position().toPoint());
     anchor_ = {at.line, 0};
     cursor_ = {at.line, static_cast<int>(lines_[static_cast<std::size_t>(at.line - dropped_)].text.size())};
-    selecting_ = false;
+    selecting_ = true; // its release offers the line as the X11 selection, as a drag's does
     viewport()->update();
 }
 

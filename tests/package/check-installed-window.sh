@@ -30,12 +30,15 @@ if [[ "$wmClass" != *"\"$startupClass\""* ]]; then
     echo "StartupWMClass=$startupClass does not match the window's $wmClass" >&2
     exit 1
 fi
-# Qt may set the icon just after the window is mapped.
+# Qt may set the icon just after the window is mapped. The property is read whole before it is
+# looked at: `xprop | grep -q` fails under pipefail whenever grep stops reading first.
+icon=""
 for _ in $(seq 50); do
-    xprop -id "$window" _NET_WM_ICON | grep -q '=' && break
+    icon=$(xprop -id "$window" _NET_WM_ICON)
+    [[ "$icon" == *=* ]] && break
     sleep 0.1
 done
-if ! xprop -id "$window" _NET_WM_ICON | grep -q '='; then
+if [[ "$icon" != *=* ]]; then
     echo "the window has no icon (_NET_WM_ICON)" >&2
     exit 1
 fi
