@@ -238,7 +238,9 @@ void LogLinesView::forEachShownLine(
     if (lines_.empty())
         return;
     auto [index, row] = lineAtRow(verticalScrollBar()->value());
-    qreal top = kMargin;
+    // The margin is above the text's first row only: a row scrolled above the view leaves no
+    // sliver of itself in the margin.
+    qreal top = verticalScrollBar()->value() == 0 ? kMargin : 0;
     for (bool first = true; index < lineCount() && top < viewport()->height(); ++index, first = false) {
         QTextLayout layout;
         layOut(layout, index);
