@@ -1,5 +1,6 @@
 #include "gui/LogLinesAccessible.h"
 
+#include "gui/AccessibleFactory.h"
 #include "gui/LogLinesView.h"
 
 #include <QAccessibleWidget>
@@ -72,20 +73,10 @@ private:
     LogLinesView *view() const { return static_cast<LogLinesView *>(widget()); }
 };
 
-QAccessibleInterface *logLinesFactory(const QString &key, QObject *object) {
-    if (key == QLatin1String("zlv::LogLinesView") && object && object->isWidgetType())
-        return new LogLinesAccessible(static_cast<LogLinesView *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 void installLogLinesAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(logLinesFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory<LogLinesAccessible, LogLinesView>();
 }
 
 } // namespace zlv

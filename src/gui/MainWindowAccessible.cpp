@@ -1,5 +1,8 @@
 #include "gui/MainWindowAccessible.h"
 
+#include "gui/AccessibleFactory.h"
+#include "gui/TFMain.h"
+
 #include <QAccessibleWidget>
 #include <QWidget>
 
@@ -34,20 +37,10 @@ private:
     }
 };
 
-QAccessibleInterface *mainWindowFactory(const QString &key, QObject *object) {
-    if (key == QLatin1String("zlv::TFMain") && object && object->isWidgetType())
-        return new MainWindowAccessible(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 void installMainWindowAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(mainWindowFactory);
-        return true;
-    }();
-    (void)installed;
+    installAccessibleFactory<MainWindowAccessible, TFMain>();
 }
 
 } // namespace zlv

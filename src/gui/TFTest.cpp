@@ -18,8 +18,8 @@ namespace zlv {
 
 namespace {
 
-// What one batch may add: appending and then trimming more than this takes the window longer than
-// a user notices, and a flood shows no more to a reader for it.
+// What one batch may add: making more than this into text for display takes the window longer
+// than a user notices, and a flood shows no more to a reader for it.
 constexpr qsizetype kBatchLineLimit = 1000;
 constexpr qsizetype kBatchCharLimit = qsizetype{TFTest::kShownChars} * 16;
 
