@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +45,8 @@ public:
     virtual bool writeByte(std::uint8_t value) = 0;
     // Waits at most 40 ms; no value when nothing came (or the port is not open).
     virtual std::optional<std::uint8_t> readByte() = 0;
+    // Throws away what has arrived and not been read, without waiting; how many bytes that was.
+    virtual std::size_t discardInput() = 0;
     virtual void close() = 0;
 };
 

@@ -11,7 +11,6 @@ namespace {
 constexpr std::uint8_t kProbeByte = 55;
 constexpr std::uint8_t kReadCommand = 3;
 constexpr int kProbeAttempts = 11;
-constexpr int kProbeBytes = 2;
 // About one second of silence at 40 ms a read: the instrument is taken as gone.
 constexpr int kMaxEmptyReads = 25;
 // Two empty reads in a row: the line stayed quiet for about 80 byte times.
@@ -45,12 +44,13 @@ std::uint32_t SerialLink::ProbePort() {
     if (!OpenPort())
         return 0;
     const OpenPortScope scope(device_);
-    // Answers still on their way to a run that ended early must not answer this probe.
-    if (!drainInput())
+    const auto leftovers = discardLeftovers();
+    if (!leftovers)
         return 0;
-    // An instrument left inside a transaction by such a run takes the first byte for the echo it
-    // waits for and stays silent; it answers the second.
-    for (int probe = 0; probe < kProbeBytes; ++probe) {
+    // An instrument left inside a transaction by an interrupted run takes the first byte for the echo
+    // it waits for and stays silent; it answers the second. A quiet line had no such run.
+    const int probeBytes = *leftovers > 0 ? 2 : 1;
+    for (int probe = 0; probe < probeBytes; ++probe) {
         WriteByte(kProbeByte);
         for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
             if (TryReadByte())
@@ -64,7 +64,7 @@ std::optional<std::uint16_t> SerialLink::ReadDeviceWord(std::uint8_t address) {
     if (!OpenPort())
         return std::nullopt;
     const OpenPortScope scope(device_);
-    if (!drainInput())
+    if (!discardLeftovers())
         return std::nullopt;
     const unsigned lowAddress = 2u * address;
     const auto high = readMemoryByte(lowAddress + 1);
@@ -118,28 +118,50 @@ std::optional<std::uint8_t> SerialLink::ReceiveAndEcho() {
 }
 
 // One transaction, and once more from a known state when it was out of step: a reply that is not
-// the echo of what was sent, a byte missing or one too many means that an earlier session's answers
-// were still arriving or that the instrument was inside another transaction.
+// the echo of what was sent, or a byte too many, means that an earlier run's answers were still
+// arriving or that the instrument was inside another transaction. An instrument that fell silent is
+// not asked again.
 std::optional<std::uint8_t> SerialLink::readMemoryByte(unsigned byteAddress) {
-    if (const auto byte = transaction(byteAddress))
-        return byte;
-    if (!resynchronise())
+    const Transaction first = transaction(byteAddress);
+    if (first.end == Transaction::End::Done)
+        return first.data;
+    if (first.end == Transaction::End::Silent || !resynchronise())
         return std::nullopt;
-    return transaction(byteAddress);
+    const Transaction second = transaction(byteAddress);
+    if (second.end != Transaction::End::Done)
+        return std::nullopt;
+    return second.data;
 }
 
 // Command, address high, address low, each echoed by the instrument, then the data byte, which the
-// instrument expects echoed; after that the line must stay quiet.
-std::optional<std::uint8_t> SerialLink::transaction(unsigned byteAddress) {
+// instrument expects echoed. An instrument in step has sent nothing more by then.
+SerialLink::Transaction SerialLink::transaction(unsigned byteAddress) {
     for (const std::uint8_t sent :
          {kReadCommand, static_cast<std::uint8_t>(byteAddress / 256), static_cast<std::uint8_t>(byteAddress % 256)}) {
-        if (SendAndReceive(sent) != sent)
-            return std::nullopt;
+        const auto reply = SendAndReceive(sent);
+        if (!reply)
+            return {Transaction::End::Silent};
+        if (*reply != sent)
+            return {Transaction::End::OutOfStep};
     }
     const auto data = ReceiveAndEcho();
-    if (!data || drainInput() != 0)
+    if (!data)
+        return {Transaction::End::Silent};
+    if (device_.discardInput() != 0)
+        return {Transaction::End::OutOfStep};
+    return {Transaction::End::Done, *data};
+}
+
+// What an earlier run left on the line, thrown away at once. Only when there was something are the
+// bytes still on their way waited out, until the line stays quiet; no value when it never does.
+std::optional<std::size_t> SerialLink::discardLeftovers() {
+    const std::size_t discarded = device_.discardInput();
+    if (discarded == 0)
+        return 0;
+    const auto drained = drainInput();
+    if (!drained)
         return std::nullopt;
-    return data;
+    return discarded + static_cast<std::size_t>(*drained);
 }
 
 // How many bytes came before the line stayed quiet; no value when it never did.

@@ -21,15 +21,16 @@ class SerialLink : public PortProbe {
 public:
     SerialLink(SerialDevice &device, std::function<PortChoice()> chooser);
 
-    // 1 when any byte answers the probe byte within 11 reads of up to 40 ms, the byte sent twice, else 0
-    // (also when the port cannot be opened). What an earlier session left on the line is read away
-    // first. Throws
-    // PortNameError, before opening anything, for a chooser text under four characters.
+    // 1 when any byte answers the probe byte within 11 reads of up to 40 ms, else 0 (also when the port
+    // cannot be opened). What an earlier run left on the line is thrown away first; only then, since that
+    // run may have left the instrument inside a transaction, is a second probe byte sent when the first
+    // brings nothing. Throws PortNameError, before opening anything, for a chooser text under four
+    // characters.
     std::uint32_t ProbePort() override;
     // The word at `address` (high byte at byte address 2a + 1, low byte at 2a). Every reply must echo
     // what was sent; a transaction out of step is tried once more from a known state. No value when
-    // the port cannot be opened, the instrument falls silent or stays out of step. Throws
-    // PortNameError as ProbePort does.
+    // the port cannot be opened, the instrument falls silent (given up after about a second without a
+    // byte) or stays out of step. Throws PortNameError as ProbePort does.
     std::optional<std::uint16_t> ReadDeviceWord(std::uint8_t address) override;
     PortAttempt lastAttempt() const override { return attempt_; }
 
@@ -40,8 +41,16 @@ private:
     std::optional<std::uint8_t> ReadByte();
     std::optional<std::uint8_t> SendAndReceive(std::uint8_t value);
     std::optional<std::uint8_t> ReceiveAndEcho();
+    // How a byte-read transaction ended: its data byte, or why there is none.
+    struct Transaction {
+        enum class End { Done, Silent, OutOfStep };
+        End end = End::Done;
+        std::uint8_t data = 0;
+    };
+
     std::optional<std::uint8_t> readMemoryByte(unsigned byteAddress);
-    std::optional<std::uint8_t> transaction(unsigned byteAddress);
+    Transaction transaction(unsigned byteAddress);
+    std::optional<std::size_t> discardLeftovers();
     std::optional<int> drainInput();
     bool resynchronise();
 

@@ -41,6 +41,7 @@ public:
     }
     bool writeByte(std::uint8_t) override { return false; }
     std::optional<std::uint8_t> readByte() override { return std::nullopt; }
+    std::size_t discardInput() override { return 0; }
     void close() override {}
 
 private:

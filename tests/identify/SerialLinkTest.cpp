@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace zlv {
@@ -27,7 +28,8 @@ std::string traced(const char *what, std::uint8_t value) {
     return text;
 }
 
-// Plays back scripted read results (an empty slot is a read that timed out) and records every call as text.
+// Plays back scripted read results (an empty slot is a read that timed out) and how many bytes each
+// discard finds (none unless scripted), and records every call as text.
 class FakeSerialDevice : public SerialDevice {
 public:
     bool open(const std::string &path) override {
@@ -49,6 +51,15 @@ public:
         trace.push_back(byte ? traced("r", *byte) : "r -");
         return byte;
     }
+    std::size_t discardInput() override {
+        std::size_t count = 0;
+        if (!discards.empty()) {
+            count = discards.front();
+            discards.pop_front();
+        }
+        trace.push_back("discard " + std::to_string(count));
+        return count;
+    }
     void close() override {
         trace.push_back("close");
         isOpen = false;
@@ -61,24 +72,22 @@ public:
     bool isOpen = false;
     int readAttempts = 0;
     std::deque<std::optional<std::uint8_t>> reads;
+    std::deque<std::size_t> discards;
     std::vector<std::string> trace;
 };
 
-// Two empty reads: the line stays quiet, as the link checks before it sends and after each transaction.
+// Two empty reads: the line stays quiet, as the link checks while it waits out an earlier run's bytes.
 void scriptQuiet(FakeSerialDevice &device) {
     device.scriptEmpty(2);
 }
 
-// What an instrument in step answers to a word read at `address`: the quiet line, then per
-// transaction the echoes of command and address and the data byte, then the quiet line again.
+// What an instrument in step answers to a word read at `address`: per transaction the echoes of
+// command and address and the data byte.
 void scriptWord(FakeSerialDevice &device, std::uint8_t address, std::uint8_t high, std::uint8_t low) {
-    scriptQuiet(device);
     const unsigned lowByte = 2u * address;
-    for (const auto &[byteAddress, data] : {std::pair{lowByte + 1, high}, std::pair{lowByte, low}}) {
+    for (const auto &[byteAddress, data] : {std::pair{lowByte + 1, high}, std::pair{lowByte, low}})
         device.script(
             {3, static_cast<std::uint8_t>(byteAddress / 256), static_cast<std::uint8_t>(byteAddress % 256), data});
-        scriptQuiet(device);
-    }
 }
 
 class SerialLinkTest : public ::testing::Test {
@@ -88,46 +97,52 @@ protected:
     SerialLink link{device, [this] { return choice; }};
 };
 
-TEST_F(SerialLinkTest, ProbeOfSilentPortSendsItsByteTwiceWithElevenReadsEachAndCloses) {
+TEST_F(SerialLinkTest, ProbeOfSilentPortSendsOneByteWithElevenReadsAndCloses) {
     EXPECT_EQ(link.ProbePort(), 0u);
-    std::vector<std::string> expected{"open " + com1, "r -", "r -"};
-    for (int probe = 0; probe < 2; ++probe) {
-        expected.push_back("w 37");
-        expected.insert(expected.end(), 11, "r -");
-    }
+    std::vector<std::string> expected{"open " + com1, "discard 0", "w 37"};
+    expected.insert(expected.end(), 11, "r -");
     expected.push_back("close");
     EXPECT_EQ(device.trace, expected);
     EXPECT_FALSE(device.isOpen);
 }
 
-TEST_F(SerialLinkTest, ProbeTakesAnyByteUpToTheEleventhAttemptAfterEitherByte) {
+TEST_F(SerialLinkTest, ProbeTakesAnyByteUpToItsLastAttempt) {
     struct Case {
+        std::size_t leftovers;
         int emptyReads;
         std::uint32_t found;
+        int probeBytes;
     };
-    // An answer to the first byte, on the eleventh read after the first, on the eleventh after the second, too late.
-    for (const Case &c : {Case{0, 1}, Case{10, 1}, Case{21, 1}, Case{22, 0}}) {
-        SCOPED_TRACE(c.emptyReads);
+    // On a quiet line: an answer at once, on the eleventh read, too late. After an earlier run's
+    // bytes: on the eleventh read after the second byte, too late for it.
+    for (const Case &c :
+         {Case{0, 0, 1, 1}, Case{0, 10, 1, 1}, Case{0, 11, 0, 1}, Case{1, 21, 1, 2}, Case{1, 22, 0, 2}}) {
+        SCOPED_TRACE(::testing::Message() << c.leftovers << " left, " << c.emptyReads << " empty reads");
         device.reads.clear();
+        device.trace.clear();
         device.readAttempts = 0;
-        scriptQuiet(device);
+        device.discards = {c.leftovers};
+        if (c.leftovers > 0)
+            scriptQuiet(device);
         device.scriptEmpty(c.emptyReads);
         device.script({0x00});
         EXPECT_EQ(link.ProbePort(), c.found);
-        EXPECT_EQ(device.readAttempts, 2 + std::min(c.emptyReads + 1, 22));
+        EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 37"), c.probeBytes);
+        EXPECT_EQ(device.trace.back(), "close");
     }
 }
 
-TEST_F(SerialLinkTest, ProbeReadsAwayWhatWasOnTheLineAndStopsAtTheFirstAnswer) {
-    // Bytes of an earlier session, with a short gap among them, then the quiet line.
-    device.script({0x12, std::nullopt, 0x34, std::nullopt, std::nullopt, 0x55, 0x66});
+TEST_F(SerialLinkTest, ProbeWaitsOutAnEarlierRunsBytesBeforeItsFirstByte) {
+    // Three bytes waiting, then one more on its way, then the quiet line.
+    device.discards = {3};
+    device.script({0x34, std::nullopt, std::nullopt, 0x55});
     EXPECT_EQ(link.ProbePort(), 1u);
-    const std::vector<std::string> expected{"open " + com1, "r 12", "r -",  "r 34", "r -",
-                                            "r -",          "w 37", "r 55", "close"};
+    const std::vector<std::string> expected{"open " + com1, "discard 3", "r 34", "r -", "r -", "w 37", "r 55", "close"};
     EXPECT_EQ(device.trace, expected);
 }
 
 TEST_F(SerialLinkTest, LineThatNeverFallsQuietIsNoInstrument) {
+    device.discards = {5};
     device.reads.assign(5000, std::uint8_t{0xEE});
     EXPECT_EQ(link.ProbePort(), 0u);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 37"), 0);
@@ -157,7 +172,6 @@ TEST_F(SerialLinkTest, ShortChooserTextRaisesBeforeAnyPortIsOpened) {
 }
 
 TEST_F(SerialLinkTest, ChooserIsReadAtEveryOpen) {
-    scriptQuiet(device);
     device.script({0x01});
     link.ProbePort();
     choice = {"COM30", 29};
@@ -169,16 +183,8 @@ TEST_F(SerialLinkTest, ChooserIsReadAtEveryOpen) {
 // The host's side of one byte-read transaction answered in step.
 std::vector<std::string> transactionTrace(const std::string &addressHigh, const std::string &addressLow,
                                           const std::string &data) {
-    return {"w 03",
-            "r 03",
-            "w " + addressHigh,
-            "r " + addressHigh,
-            "w " + addressLow,
-            "r " + addressLow,
-            "r " + data,
-            "w " + data,
-            "r -",
-            "r -"};
+    return {"w 03",      "r 03",      "w " + addressHigh, "r " + addressHigh, "w " + addressLow, "r " + addressLow,
+            "r " + data, "w " + data, "discard 0"};
 }
 
 TEST_F(SerialLinkTest, WordReadSendsTransactionsHighByteFirstAndEchoesData) {
@@ -191,7 +197,7 @@ TEST_F(SerialLinkTest, WordReadSendsTransactionsHighByteFirstAndEchoesData) {
         device.trace.clear();
         scriptWord(device, c.address, 0x12, 0x34);
         EXPECT_EQ(link.ReadDeviceWord(c.address), 4660);
-        std::vector<std::string> expected{"open " + com1, "r -", "r -"};
+        std::vector<std::string> expected{"open " + com1, "discard 0"};
         std::ranges::copy(transactionTrace(c.addressHigh, c.highByteLow, "12"), std::back_inserter(expected));
         std::ranges::copy(transactionTrace(c.addressHigh, c.lowByteLow, "34"), std::back_inserter(expected));
         expected.push_back("close");
@@ -211,11 +217,9 @@ TEST_F(SerialLinkTest, WordIsUnsigned) {
 }
 
 TEST_F(SerialLinkTest, WordReadWaitsThroughShortSilences) {
-    scriptQuiet(device);
     device.script({0x03});
     device.scriptEmpty(24);
     device.script({0x00, 0xA5, 0x01});
-    scriptQuiet(device);
     device.script({0x03, 0x00, 0xA4});
     device.scriptEmpty(24);
     device.script({0x02});
@@ -225,12 +229,12 @@ TEST_F(SerialLinkTest, WordReadWaitsThroughShortSilences) {
 // Out of step: the instrument answers the address high byte with something else. The link brings
 // it back outside any transaction with filler bytes and reads the byte once more.
 TEST_F(SerialLinkTest, ReplyThatIsNoEchoResynchronisesAndRetriesOnce) {
-    scriptQuiet(device);
     device.script({0x03, 0x5A});
     scriptQuiet(device);
     device.script({0x37});
     scriptQuiet(device);
     device.script({0x37});
+    scriptQuiet(device);
     scriptWord(device, 82, 0x12, 0x34);
     EXPECT_EQ(link.ReadDeviceWord(82), 0x1234);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 37"), 2);
@@ -240,21 +244,19 @@ TEST_F(SerialLinkTest, ReplyThatIsNoEchoResynchronisesAndRetriesOnce) {
 TEST_F(SerialLinkTest, OutOfStepTwiceGivesNoValue) {
     struct Case {
         const char *name;
-        std::vector<std::optional<std::uint8_t>> firstTry;
+        std::vector<std::optional<std::uint8_t>> eachTry;
+        std::deque<std::size_t> discards;
     };
-    // A wrong echo, and a byte too many after the data byte (read with the quiet after it).
-    for (const Case &c : {Case{"wrong echo", {0x03, 0x00, 0xA6}},
-                          Case{"extra byte", {0x03, 0x00, 0xA5, 0x12, 0x99, std::nullopt, std::nullopt}}}) {
+    // A wrong echo, and a byte too many found waiting after the data byte.
+    for (const Case &c :
+         {Case{"wrong echo", {0x03, 0x00, 0xA6}, {}}, Case{"extra byte", {0x03, 0x00, 0xA5, 0x12}, {0, 1, 1}}}) {
         SCOPED_TRACE(c.name);
         device.reads.clear();
         device.trace.clear();
-        scriptQuiet(device);
-        for (const int attempt : {0, 1}) {
-            device.reads.insert(device.reads.end(), c.firstTry.begin(), c.firstTry.end());
-            scriptQuiet(device);
-            if (attempt == 0)
-                device.script({0x37, std::nullopt, std::nullopt, 0x37, std::nullopt, std::nullopt});
-        }
+        device.discards = c.discards;
+        device.reads.insert(device.reads.end(), c.eachTry.begin(), c.eachTry.end());
+        device.script({std::nullopt, std::nullopt, 0x37, std::nullopt, std::nullopt, 0x37, std::nullopt, std::nullopt});
+        device.reads.insert(device.reads.end(), c.eachTry.begin(), c.eachTry.end());
         EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
         EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 03"), 2) << "one retry, no more";
         EXPECT_EQ(device.trace.back(), "close");
@@ -264,7 +266,6 @@ TEST_F(SerialLinkTest, OutOfStepTwiceGivesNoValue) {
 // From the middle of a transaction the fillers are taken as its address and echo bytes: answered
 // by one byte, then two, then none, before the instrument is outside and echoes singly.
 TEST_F(SerialLinkTest, ResynchronisingWaitsForTwoSingleEchoesInARow) {
-    scriptQuiet(device);
     device.script({0x03, 0x77});
     scriptQuiet(device);
     device.script({0x37});
@@ -275,24 +276,26 @@ TEST_F(SerialLinkTest, ResynchronisingWaitsForTwoSingleEchoesInARow) {
     device.script({0x37});
     scriptQuiet(device);
     device.script({0x37});
+    scriptQuiet(device);
     scriptWord(device, 82, 0x12, 0x34);
     EXPECT_EQ(link.ReadDeviceWord(82), 0x1234);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 37"), 5);
 }
 
-TEST_F(SerialLinkTest, InstrumentFallingSilentIsGivenUpWithOneRetryAndCloses) {
-    scriptQuiet(device);
+TEST_F(SerialLinkTest, InstrumentFallingSilentIsGivenUpAfterAboutASecondAndCloses) {
     device.script({0x03, 0x00});
     EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
-    // The transaction's 25 empty reads, then two fillers unanswered for 25 reads each.
-    EXPECT_EQ(device.readAttempts, 2 + 2 + 25 + 2 + 2 * (25 + 2));
+    // The reply to the address low byte never comes: 25 empty reads of 40 ms, and no byte more sent.
+    EXPECT_EQ(device.readAttempts, 2 + 25);
+    const std::vector<std::string> sent{"w 03", "w 00", "w A5"};
+    std::vector<std::string> written;
+    std::ranges::copy_if(device.trace, std::back_inserter(written), [](const std::string &t) { return t[0] == 'w'; });
+    EXPECT_EQ(written, sent);
     EXPECT_EQ(device.trace.back(), "close");
     EXPECT_FALSE(device.isOpen);
-    EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 03"), 1) << "went on after the silence";
 }
 
 TEST_F(SerialLinkTest, DataByteNeverCameIsNotEchoed) {
-    scriptQuiet(device);
     device.script({0x03, 0x00, 0xA5});
     EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 00"), 1);

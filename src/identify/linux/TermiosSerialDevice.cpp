@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -157,8 +158,6 @@ bool TermiosSerialDevice::open(const std::string &path) {
     ::ioctl(fd_, TIOCEXCL);
     if (!setLine(fd_))
         return refuse(portRefusal(PortRefusal::Kind::Other, std::strerror(errno)));
-    // A real port drops what came in while it was closed; a pseudo-terminal does not.
-    ::tcflush(fd_, TCIFLUSH);
     return true;
 }
 
@@ -205,6 +204,16 @@ std::optional<std::uint8_t> TermiosSerialDevice::readByte() {
         if (polled > 0 && (ready.revents & POLLIN) == 0)
             return std::nullopt;
     }
+}
+
+std::size_t TermiosSerialDevice::discardInput() {
+    if (fd_ < 0)
+        return 0;
+    int waiting = 0;
+    if (::ioctl(fd_, FIONREAD, &waiting) != 0)
+        waiting = 0;
+    ::tcflush(fd_, TCIFLUSH);
+    return static_cast<std::size_t>(std::max(waiting, 0));
 }
 
 void TermiosSerialDevice::close() {

@@ -79,9 +79,6 @@ bool Win32SerialDevice::open(const std::string &path) {
         refusal_ = portRefusal(PortRefusal::Kind::Other, "not a serial port (" + systemErrorText(error) + ")");
         return false;
     }
-    // A late answer to an earlier session must not be taken as this session's. What goes out is not
-    // purged: the last byte of the earlier session (an echo the instrument waits for) may still be on its way.
-    PurgeComm(port, PURGE_RXCLEAR);
     handle_ = port;
     return true;
 }
@@ -101,6 +98,18 @@ std::optional<std::uint8_t> Win32SerialDevice::readByte() {
     if (!ReadFile(handle_, &byte, 1, &got, nullptr) || got != 1)
         return std::nullopt;
     return byte;
+}
+
+// What goes out is never purged: the last byte of an earlier session (an echo the instrument waits
+// for) may still be on its way.
+std::size_t Win32SerialDevice::discardInput() {
+    if (!handle_)
+        return 0;
+    COMSTAT status{};
+    DWORD errors = 0;
+    const std::size_t waiting = ClearCommError(handle_, &errors, &status) ? status.cbInQue : 0;
+    PurgeComm(handle_, PURGE_RXCLEAR);
+    return waiting;
 }
 
 void Win32SerialDevice::close() {

@@ -17,6 +17,7 @@ public:
     std::optional<PortRefusal> refusal() const override { return refusal_; }
     bool writeByte(std::uint8_t value) override;
     std::optional<std::uint8_t> readByte() override;
+    std::size_t discardInput() override;
     void close() override;
 
 private:

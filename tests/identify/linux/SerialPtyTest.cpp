@@ -58,7 +58,8 @@ TEST_F(SerialPtyTest, SlowInstrumentIsStillHeard) {
 }
 
 TEST_F(SerialPtyTest, AnAnswerTooLateForOneProbeIsNotTakenByTheNext) {
-    // Later than the probe's two bytes wait (2 x 440 ms); all answers are out before the next probe.
+    // Later than even two probe bytes wait (2 x 440 ms), which the next probe sends since it finds the
+    // late answer on the line; all answers are out before it.
     attach({.number = 4660, .answerDelay = 1000ms});
     EXPECT_EQ(link.ProbePort(), 0u);
     std::this_thread::sleep_for(1500ms);
@@ -83,6 +84,31 @@ TEST_F(SerialPtyTest, LineIsSetTo9600Baud8N1) {
     EXPECT_EQ(cfgetospeed(&line), B9600);
     EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(line.c_cflag & (PARENB | CSTOPB), 0u);
+}
+
+// What the instrument receives from a quiet line's probe and word read: one probe byte, and after
+// a silence nothing more.
+TEST_F(SerialPtyTest, QuietLineGetsOneProbeByteAndASilenceEndsTheWordRead) {
+    struct Case {
+        const char *name;
+        InstrumentBehaviour behaviour;
+        std::uint32_t found;
+        int bytesReceived;
+    };
+    const Case cases[] = {
+        {"silent", {.number = 1, .answersBeforeSilence = 0}, 0, 1},
+        {"answers after 0.9 s", {.number = 1, .answerDelay = 900ms}, 0, 1},
+        {"falls silent after the probe", {.number = 1, .answersBeforeSilence = 1}, 1, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        attach(c.behaviour);
+        EXPECT_EQ(link.ProbePort(), c.found);
+        if (c.found) {
+            EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
+        }
+        EXPECT_EQ(instrument->bytesReceived(), c.bytesReceived);
+    }
 }
 
 TEST_F(SerialPtyTest, SilentInstrumentIsAbsent) {
