@@ -79,14 +79,13 @@ INSTANTIATE_TEST_SUITE_P(Instruments, Win32SerialInstrument,
                          });
 
 TEST(Win32SerialInstrumentLine, AnAnswerTooLateForOneProbeIsNotTakenByTheNext) {
-    // Answers 2 s after each byte: after the probe, which sends its byte twice, has given up.
+    // Answers 2 s after each byte: after the probe has given up, even one that sends its byte twice.
     const std::string port = instrumentPort("ZLV_COM_LATE");
     ASSERT_FALSE(port.empty());
     Win32SerialDevice device;
     SerialLink link(device, [&] { return portChoiceForText(port); });
     EXPECT_EQ(link.ProbePort(), 0u);
-    // The instrument answers one byte at a time, each 2 s after the last: both late answers are
-    // waiting on the line when the next probe starts.
+    // The late answer is waiting on the line when the next probe starts.
     std::this_thread::sleep_for(4500ms);
     EXPECT_EQ(link.ProbePort(), 0u) << "the first probe's late answer was read";
 }
