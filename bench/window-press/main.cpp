@@ -1,8 +1,7 @@
 // Times presses of "Инициализация" in the real window with the real device backends, from the
 // click to the grid's write, and prints one line per press in milliseconds.
 #include "app/Platform.h"
-#include "gui/TFMain.h"
-#include "gui/TFTest.h"
+#include "gui/AnalyserWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,14 +18,14 @@ int main(int argc, char **argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    zlv::TFTest logWindow;
-    zlv::TFMain window(logWindow, {zlv::platform::globalHotkeys(), zlv::platform::deviceServices(),
-                                   [](const QString &message) { std::fprintf(stderr, "%s\n", qPrintable(message)); }});
+    zlv::AnalyserWindows windows(zlv::platform::deviceServices(), zlv::platform::globalHotkeys(),
+                                 [](const QString &message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
+    zlv::TFMain &window = windows.mainWindow;
     window.show();
     window.ComboBoxCOM()->setEditText(QString::fromLocal8Bit(argv[1]));
     const int presses = std::atoi(argv[2]);
     for (int press = 0; press < presses; ++press) {
-        window.writeIdentity({"-", "-", "-"});
+        window.showIdentity({"-", "-", "-"});
         QElapsedTimer clock;
         clock.start();
         window.ButtonInit()->click();

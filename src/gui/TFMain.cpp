@@ -1,16 +1,9 @@
 #include "gui/TFMain.h"
 
 #include "common/GridLabels.h"
-#include "common/StrictInt.h"
 #include "gui/GridCellDelegate.h"
 #include "gui/MainWindowAccessible.h"
-#include "gui/PortComboBox.h"
-#include "gui/TFTest.h"
 #include "gui/WindowLook.h"
-#include "identify/PortChooser.h"
-#include "identify/PortName.h"
-#include "present/OutcomeWording.h"
-#include "present/TextHelpers.h"
 #include "ui_FormMain.h"
 
 #include <QAccessible>
@@ -23,9 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
-#include <QTime>
 
 #include <algorithm>
 #include <cmath>
@@ -39,35 +30,6 @@ constexpr int kLabelColumnWidth = 160;
 constexpr int kValueColumnWidth = 214;
 constexpr QSize kWindowSize{387, 92};
 
-// The window's errors are its own texts, in Russian, raised through the handler guard.
-[[noreturn]] void raiseWindowError(const QString &message) {
-    throw std::runtime_error(message.toStdString());
-}
-
-QString quoted(const QString &text) {
-    return QStringLiteral("«") + text + QStringLiteral("»");
-}
-
-QString timeNow() {
-    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-}
-
-QList<SystemPort> systemPorts(Identification &identification) {
-    QList<SystemPort> ports;
-    for (const SerialPortInfo &port : identification.serialPorts()) {
-        QStringList details;
-        for (const std::string &text : {port.description, port.manufacturer})
-            if (!text.empty())
-                details << utf8(text);
-        if (port.vendorId && port.productId)
-            details << hex4(*port.vendorId) + u':' + hex4(*port.productId);
-        if (!port.serialNumber.empty())
-            details << utf8(port.serialNumber);
-        ports.append({utf8(port.systemPath), details.join(QStringLiteral(", "))});
-    }
-    return ports;
-}
-
 // The grid's three rows as text, one "label<TAB>value" line each, as the command line prints them.
 QString gridText(const QTableWidget &grid) {
     QStringList rows;
@@ -78,29 +40,10 @@ QString gridText(const QTableWidget &grid) {
     return rows.join(u'\n') + u'\n';
 }
 
-QSettings settings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zlv-analyser"),
-                     QStringLiteral("zlv-analyser"));
-}
-
-const QString kLastPortKey = QStringLiteral("port/last");
-
 } // namespace
 
-TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TFMain>()), FTest(logWindow), services_(std::move(services)),
-      log_(logWindow), identification_(std::move(services_.devices)),
-      pipeline_(log_,
-                {[this](const IdentityTriple &identity) { writeIdentity(identity); },
-                 [this](const ProcessedReport &report) {
-                     FNetwork.record(report.sender, report.identity, report.failure, report.record);
-                     if (!report.identity)
-                         FTest.noteReportNotShown(report.sender, report.failure);
-                 },
-                 [this](const LineQueue::Losses &losses) { FTest.noteQueueLosses(losses.lines, losses.bytes); },
-                 [this] { FNetwork.refresh(); }},
-                [this](const std::function<void()> &handler) { guarded(handler); }),
-      worker_(identification_) {
+TFMain::TFMain(MainWindowServices services, QWidget *parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::TFMain>()), services_(std::move(services)) {
     installMainWindowAccessibility();
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -109,8 +52,6 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     setWindowOpacity(1.0);
     applyWindowLook(*this);
     setupGrid();
-    ui_->ComboBoxCOM->setSystemPorts([this] { return systemPorts(identification_); });
-    restorePort();
     // On Linux Qt names an editable drop-down by its text and takes its label from a label whose
     // buddy it is; that label is not shown, as the window has no room for it.
     ui_->ComboBoxCOM->setAccessibleName(QStringLiteral("Порт"));
@@ -132,8 +73,8 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     });
 
     connect(ui_->ButtonInit, &QPushButton::clicked, this, [this] { guarded([this] { ButtonInitClick(); }); });
-    connect(ui_->ButtonSend, &QPushButton::clicked, this, [this] { guarded([this] { ButtonSendClick(); }); });
-    connect(ui_->ButtonAmend, &QPushButton::clicked, this, [this] { guarded([this] { ButtonAmendClick(); }); });
+    connect(ui_->ButtonSend, &QPushButton::clicked, this, [this] { emit messageEntered(ui_->EditMessage->text()); });
+    connect(ui_->ButtonAmend, &QPushButton::clicked, this, [this] { emit listenRequested(ui_->EditPort->text()); });
     connect(services_.hotkeys.get(), &GlobalHotkeys::hotkeyPressed, this,
             [this](int id) { guarded([this, id] { ApplicationEventsMessage(id); }); });
     connect(services_.hotkeys.get(), &GlobalHotkeys::globalLost, this, [this] { shortcutsWhileFocused(); });
@@ -144,11 +85,7 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     guarded([this] { FormCreate(); });
 }
 
-TFMain::~TFMain() {
-    // A run in progress ends within its own bounds and closes its port; the HID binding, which the
-    // identification holds for its life, outlives it.
-    worker_.wait();
-}
+TFMain::~TFMain() = default;
 
 void TFMain::setupGrid() {
     QTableWidget &grid = *ui_->StringGridInfo;
@@ -184,7 +121,6 @@ void TFMain::FormCreate() {
                                       tr("Alt+Enter: taken, does nothing"));
     services_.hotkeys->registerHotkey(kShowNetworkHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_N,
                                       tr("Show the networked instruments window"));
-    startListener(false);
 }
 
 void TFMain::closeEvent(QCloseEvent *event) {
@@ -196,7 +132,7 @@ void TFMain::FormClose() {
     services_.hotkeys->unregisterHotkey(kShowLogHotkey);
     services_.hotkeys->unregisterHotkey(kAltEnterHotkey);
     services_.hotkeys->unregisterHotkey(kShowNetworkHotkey);
-    ServerSocket().stop();
+    emit closing();
 }
 
 void TFMain::shortcutsWhileFocused() {
@@ -210,31 +146,21 @@ void TFMain::shortcutsWhileFocused() {
         connect(shortcut, &QShortcut::activated, this,
                 [this, id] { guarded([this, id] { ApplicationEventsMessage(id); }); });
     }
-    switch (services_.hotkeys->whyNotGlobal()) {
-    case GlobalHotkeys::NotGlobal::NoSystemKeys:
-        FTest.appendLine(tr("Ctrl+Alt+R opens this window only while the main window has the focus: this display has "
-                            "no system-wide keys. A desktop shortcut can run \"zlv-analyser --show-log\" instead."));
-        break;
-    case GlobalHotkeys::NotGlobal::NoPortal:
-        FTest.appendLine(tr("Ctrl+Alt+R opens this window only while the main window has the focus: this Wayland "
-                            "desktop offers no global shortcuts portal. Bind Ctrl+Alt+R to the command "
-                            "\"zlv-analyser --show-log\" in the desktop's keyboard settings."));
-        break;
-    case GlobalHotkeys::NotGlobal::PortalRefused:
-        FTest.appendLine(tr("Ctrl+Alt+R opens this window only while the main window has the focus: the desktop "
-                            "refused the global shortcut or did not answer. Allow it in the desktop's settings and "
-                            "start the analyser again, or bind Ctrl+Alt+R to the command "
-                            "\"zlv-analyser --show-log\"."));
-        break;
-    }
+    emit keysNowWhileFocusedOnly(services_.hotkeys->whyNotGlobal());
+}
+
+std::optional<GlobalHotkeys::NotGlobal> TFMain::keysWhileFocusedOnly() const {
+    if (!shortcutsWhileFocused_)
+        return std::nullopt;
+    return services_.hotkeys->whyNotGlobal();
 }
 
 void TFMain::ApplicationEventsMessage(int hotkeyId) {
     // Alt+Enter is only taken so that no other program gets it.
     if (hotkeyId == kShowLogHotkey)
-        FTest.showOnce(*this);
+        emit showLogRequested();
     else if (hotkeyId == kShowNetworkHotkey)
-        FNetwork.showOnce(*this);
+        emit showNetworkRequested();
 }
 
 bool TFMain::eventFilter(QObject *watched, QEvent *event) {
@@ -257,7 +183,7 @@ void TFMain::clearGridSelection() {
     grid.setCurrentItem(nullptr);
 }
 
-void TFMain::writeIdentity(const IdentityTriple &identity) {
+void TFMain::showIdentity(const IdentityTriple &identity) {
     QTableWidget &grid = *ui_->StringGridInfo;
     grid.item(0, 1)->setText(QString::fromStdString(identity.model));
     grid.item(1, 1)->setText(QString::fromStdString(identity.version));
@@ -288,93 +214,47 @@ void TFMain::fitValueColumn() {
     setFixedSize(width() + grow, height());
 }
 
-PortChoice TFMain::portChoice() const {
-    // An index counts only while the text still is that item's: typed text means nothing chosen.
-    const QComboBox &combo = *ui_->ComboBoxCOM;
-    const int index = combo.currentIndex();
-    const bool chosen = index >= 0 && combo.itemText(index) == combo.currentText();
-    // A path is opened as the system names it, whatever its characters.
-    return {trimmedPortText(systemText(combo.currentText())), chosen ? index : -1};
-}
-
 void TFMain::copyGrid() {
     QGuiApplication::clipboard()->setText(gridText(*ui_->StringGridInfo));
 }
 
-// The port of the last run, chosen again (an item as that item: typed "COM12" would name COM1);
-// the first time "COM1" with nothing chosen.
-void TFMain::restorePort() {
+void TFMain::choosePort(const QString &text) {
     PortComboBox &chooser = *ui_->ComboBoxCOM;
-    const QString text = settings().value(kLastPortKey).toString();
-    const int item = text.isEmpty() ? -1 : chooser.findText(text, Qt::MatchExactly);
+    const int item = chooser.findText(text, Qt::MatchExactly);
     chooser.setCurrentIndex(item);
     if (item < 0)
-        chooser.setEditText(text.isEmpty() ? QStringLiteral("COM1") : text);
+        chooser.setEditText(text);
+}
+
+void TFMain::typePort(const QString &text) {
+    ui_->ComboBoxCOM->setCurrentIndex(-1);
+    ui_->ComboBoxCOM->setEditText(text);
+}
+
+void TFMain::setSystemPorts(std::function<QList<SystemPort>()> listPorts) {
+    ui_->ComboBoxCOM->setSystemPorts(std::move(listPorts));
+}
+
+QString TFMain::listeningPortText() const {
+    return ui_->EditPort->text();
 }
 
 void TFMain::ButtonInitClick() {
-    if (worker_.isRunning())
-        return;
-    const PortChoice choice = portChoice();
-    try {
-        Identification::checkPortChoice(choice);
-    } catch (const PortNameError &) {
-        raiseWindowError(tr("Port name %1 is too short").arg(quoted(ui_->ComboBoxCOM->currentText().trimmed())));
-    }
-    settings().setValue(kLastPortKey, ui_->ComboBoxCOM->currentText().trimmed());
-    ui_->ComboBoxCOM->clearFailure();
-    // Disabled until the outcome is written: presses meanwhile are neither queued nor run later.
-    ui_->ButtonInit->setEnabled(false);
-    worker_.start(
-        choice, [this](const QString &line) { FTest.appendLine(line); },
-        [this](const IdentificationOutcome &outcome) {
-            ui_->ButtonInit->setEnabled(true);
-            guarded([&] { identificationFinished(outcome); });
-        },
-        [this](const QString &message) {
-            ui_->ButtonInit->setEnabled(true);
-            services_.reportError(message);
-        });
+    // An item counts only while the text still is that item's: typed text means nothing chosen.
+    const QComboBox &combo = *ui_->ComboBoxCOM;
+    const int index = combo.currentIndex();
+    const bool chosen = index >= 0 && combo.itemText(index) == combo.currentText();
+    emit identifyRequested(combo.currentText(), chosen ? index : -1);
 }
 
-void TFMain::identificationFinished(const IdentificationOutcome &outcome) {
-    if (outcome.port && outcome.port->refusal) {
-        const QString reason = OutcomeWording::refusal(*outcome.port->path, *outcome.port->refusal);
-        FTest.appendLine(timeNow() + u' ' + reason);
-        // Seen without the log window; cleared by the next run or an edit.
-        ui_->ComboBoxCOM->markFailure(reason);
-    }
-    writeIdentity(outcome.identity);
-    FTest.appendLine(OutcomeWording::identificationLine(outcome, timeNow()));
+void TFMain::showRunning(bool running) {
+    if (running)
+        ui_->ComboBoxCOM->clearFailure();
+    ui_->ButtonInit->setEnabled(!running);
 }
 
-void TFMain::startListener(bool restart) {
-    const QString text = ui_->EditPort->text();
-    try {
-        if (restart)
-            ServerSocket().restart(toSingleByte(text));
-        else
-            ServerSocket().start(toSingleByte(text));
-    } catch (const ConversionError &) {
-        raiseWindowError(tr("%1 is not a valid integer value").arg(quoted(text)));
-    } catch (const ListenError &error) {
-        if (error.error() == QAbstractSocket::AddressInUseError)
-            raiseWindowError(
-                tr("Port %1 is busy, most likely because another analyser is running. This window will not "
-                   "receive network reports.")
-                    .arg(error.port()));
-        raiseWindowError(tr("Cannot listen on TCP port %1 (%2). This window will not receive network reports.")
-                             .arg(error.port())
-                             .arg(QString::fromUtf8(error.what())));
-    }
-}
-
-void TFMain::ButtonSendClick() {
-    log_.AddLogLine("??????: " + toSingleByte(ui_->EditMessage->text()));
-}
-
-void TFMain::ButtonAmendClick() {
-    startListener(true);
+void TFMain::markPortFailure(const QString &reason) {
+    ui_->ComboBoxCOM->markFailure(reason);
 }
 
 QTableWidget *TFMain::StringGridInfo() const {

@@ -1,17 +1,14 @@
 #pragma once
 
 #include "common/IdentityTriple.h"
-#include "gui/IdentificationWorker.h"
-#include "gui/TFNetwork.h"
+#include "gui/PortComboBox.h"
 #include "hotkeys/GlobalHotkeys.h"
-#include "identify/Identification.h"
 #include "present/HandlerGuard.h"
-#include "reports/MessageLog.h"
-#include "reports/listener/ReportPipeline.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TFMain;
@@ -25,15 +22,15 @@ namespace zlv {
 
 class TFTest;
 
-// What the main window is built with: the platform facilities, real in the program, fakes in tests.
+// What the main window is built with: the platform's hot keys, real in the program, fakes in tests,
+// and where its errors are shown.
 struct MainWindowServices {
     std::unique_ptr<GlobalHotkeys> hotkeys;
-    DeviceServices devices;
     ErrorReporter reportError;
 };
 
 // The main window: the info grid, the identification button, the port chooser and the hidden
-// service panel; owns the log, the hot keys and the timer.
+// service panel, and the hot keys. It shows what it is given and says what the user asked for.
 class TFMain : public QWidget {
     Q_OBJECT
 public:
@@ -41,17 +38,25 @@ public:
     static constexpr int kAltEnterHotkey = 1;
     static constexpr int kShowNetworkHotkey = 2;
 
-    TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent = nullptr);
+    explicit TFMain(MainWindowServices services, QWidget *parent = nullptr);
     ~TFMain() override;
 
     // Column 1 of the grid, rows 0 to 2, always all three in row order; the column as wide as the
     // values need.
-    void writeIdentity(const IdentityTriple &identity);
-
-    MessageLog &log() { return log_; }
-    TFNetwork &networkWindow() { return FNetwork; }
-    ReportListener &ServerSocket() { return pipeline_.listener(); }
-    const ReportProcessor &reports() const { return pipeline_.processor(); }
+    void showIdentity(const IdentityTriple &identity);
+    // While a run goes on the button is disabled: presses meanwhile are neither queued nor run later.
+    void showRunning(bool running);
+    // The chooser marked as the port that failed, `reason` in its tooltip, until the next edit or run.
+    void markPortFailure(const QString &reason);
+    // The chooser's text; the item of that text chosen when there is one.
+    void choosePort(const QString &text);
+    // The chooser's text as typed, no item chosen.
+    void typePort(const QString &text);
+    void setSystemPorts(std::function<QList<SystemPort>()> listPorts);
+    // The hidden field's text: the TCP port to listen on.
+    QString listeningPortText() const;
+    // Why the hot keys work only while this window has the focus; no value while they are global.
+    std::optional<GlobalHotkeys::NotGlobal> keysWhileFocusedOnly() const;
 
     QTableWidget *StringGridInfo() const;
     QPushButton *ButtonInit() const;
@@ -60,7 +65,20 @@ public:
     QPushButton *ButtonAmend() const;
     QLineEdit *EditMessage() const;
     QPushButton *ButtonSend() const;
-    QTimer &Timer() { return pipeline_.Timer(); }
+
+signals:
+    // "Инициализация": identify on the chooser's port: its text, and its item (-1 when the text is
+    // typed, not chosen).
+    void identifyRequested(const QString &portText, int item);
+    // The hidden panel's "amend": listen on this port instead.
+    void listenRequested(const QString &portText);
+    void messageEntered(const QString &text);
+    void showLogRequested();
+    void showNetworkRequested();
+    // From now on the hot keys work only while this window has the focus, for this reason.
+    void keysNowWhileFocusedOnly(zlv::GlobalHotkeys::NotGlobal why);
+    // The window is closing: whatever it started stops.
+    void closing();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -74,27 +92,15 @@ private:
     void shortcutsWhileFocused();
     void StringGridInfoExit();
     void ButtonInitClick();
-    void ButtonSendClick();
-    void ButtonAmendClick();
 
-    PortChoice portChoice() const;
-    void identificationFinished(const IdentificationOutcome &outcome);
-    void startListener(bool restart);
     void setupGrid();
     void copyGrid();
-    void restorePort();
     void fitValueColumn();
     void clearGridSelection();
     template <class Handler> void guarded(Handler &&handler) { runGuarded(services_.reportError, handler); }
 
     std::unique_ptr<Ui::TFMain> ui_;
-    TFTest &FTest;
-    TFNetwork FNetwork;
     MainWindowServices services_;
-    MessageLog log_;
-    Identification identification_;
-    ReportPipeline pipeline_;
-    IdentificationWorker worker_;
     bool shortcutsWhileFocused_ = false;
 };
 

@@ -38,7 +38,6 @@ public:
     // Showing it while visible changes nothing.
     void showOnce(const QWidget &anchor);
 
-    bool isMirroring() const override { return true; }
     // A single-byte line from the log, after its time of arrival; bytes a text view would hide
     // (NUL, lone CR or LF) are shown. It appears with the next batch.
     void mirrorLine(std::string_view line) override;

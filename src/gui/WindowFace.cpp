@@ -1,9 +1,8 @@
 #include "gui/WindowFace.h"
 
+#include "gui/AnalyserWindows.h"
 #include "gui/ErrorBox.h"
 #include "gui/LogWindowServer.h"
-#include "gui/TFMain.h"
-#include "gui/TFTest.h"
 #include "gui/Translations.h"
 
 #include <QApplication>
@@ -17,11 +16,12 @@ int runWindow(int argc, char **argv, const WindowPlatform &platform) {
     QApplication::setApplicationName(kApplicationTitle);
     // The Wayland app id, by which the desktop matches the window to its desktop entry (named after the
     // AppStream ID); X11 goes by WM_CLASS, whose first part is the executable name, as StartupWMClass says.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zlv_analyser"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZLV_APP_ID));
     installRussianTranslations();
     runGuarded(showErrorBox, [&] {
-        TFTest logWindow;
-        TFMain mainWindow(logWindow, {platform.hotkeys(), platform.devices(), showErrorBox});
+        AnalyserWindows windows(platform.devices(), platform.hotkeys(), showErrorBox);
+        TFMain &mainWindow = windows.mainWindow;
+        TFTest &logWindow = windows.logWindow;
         const auto termination = platform.watchTermination([&mainWindow] { mainWindow.close(); });
         // `zlv-analyser --show-log` does what Ctrl+Alt+R does, for desktops without global keys.
         LogWindowServer logRequests([&] { logWindow.showOnce(mainWindow); });

@@ -19,7 +19,4 @@ struct DeviceServices {
     std::unique_ptr<SerialPortList> serialPorts;
 };
 
-// The facilities of this platform.
-DeviceServices platformDeviceServices();
-
 } // namespace zlv

@@ -19,8 +19,7 @@ void MessageLog::AddLogLine(std::string_view text) {
 
 void MessageLog::append(std::string_view line) {
     queue_.push(line);
-    if (mirror_.isMirroring())
-        mirror_.mirrorLine(line);
+    mirror_.mirrorLine(line);
 }
 
 } // namespace zlv

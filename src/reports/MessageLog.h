@@ -6,18 +6,16 @@
 
 namespace zlv {
 
-// Where appended lines are mirrored while the log window is open.
+// Where every appended line is mirrored: the log window.
 class LogMirror {
 public:
     virtual ~LogMirror() = default;
-    virtual bool isMirroring() const = 0;
     virtual void mirrorLine(std::string_view line) = 0;
 };
 
 // For a log that no window shows (the command line, tests, benchmarks).
 class NoLogMirror : public LogMirror {
 public:
-    bool isMirroring() const override { return false; }
     void mirrorLine(std::string_view) override {}
 };
 

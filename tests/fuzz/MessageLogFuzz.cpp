@@ -10,7 +10,6 @@ namespace {
 
 class RecordingMirror : public zlv::LogMirror {
 public:
-    bool isMirroring() const override { return true; }
     void mirrorLine(std::string_view line) override { lines.emplace_back(line); }
     std::vector<std::string> lines;
 };

@@ -19,7 +19,7 @@ TEST_F(Accessibility, ScreenReadersReachCellsButtonAndChooserText) {
     QAccessibleInterface *label = grid->tableInterface()->cellAt(2, 0);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(QAccessible::Name), QStringLiteral("Цифровой идентификатор ПО"));
-    main->writeIdentity({"ЗЛВ-РДС", "V1.0.1", " "});
+    main->showIdentity({"ЗЛВ-РДС", "V1.0.1", " "});
     EXPECT_EQ(grid->tableInterface()->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("V1.0.1"));
 
     QAccessibleInterface *button = QAccessible::queryAccessibleInterface(main->ButtonInit());

@@ -51,7 +51,7 @@ TEST_F(BenchRequests, TheDropDownShowsEachSystemPortsDetailsAndPutsItsPathIntoTh
 }
 
 TEST_F(BenchRequests, TheThreeRowsAreCopiedByTheGridsMenuAndByCtrlShiftC) {
-    main->writeIdentity({"ЗЛВ-РДН/4660", "V10.20", "365855C93D425F2EAA3A55EEB4813D26"});
+    main->showIdentity({"ЗЛВ-РДН/4660", "V10.20", "365855C93D425F2EAA3A55EEB4813D26"});
     const QString expected = QStringLiteral("Модель прибора\tЗЛВ-РДН/4660\nНомер версии ПО\tV10.20\n"
                                             "Цифровой идентификатор ПО\t365855C93D425F2EAA3A55EEB4813D26\n");
     main->show();
@@ -60,7 +60,7 @@ TEST_F(BenchRequests, TheThreeRowsAreCopiedByTheGridsMenuAndByCtrlShiftC) {
     QTest::keyClick(main->StringGridInfo(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 
-    main->writeIdentity({" ", " ", " "});
+    main->showIdentity({" ", " ", " "});
     QGuiApplication::clipboard()->clear();
     emit main->StringGridInfo()->customContextMenuRequested(QPoint(10, 10));
     QMenu *menu = main->findChild<QMenu *>();

@@ -75,14 +75,15 @@ TEST_F(HotkeysInWindow, CreationTakesThemCloseAndDestructionGiveThemBack) {
     EXPECT_EQ(calls, (std::vector<std::string>{"hid init", "register 0 " + ctrlAlt + " " + std::to_string(Qt::Key_R),
                                                "register 1 " + alt + " " + std::to_string(Qt::Key_Return),
                                                "register 2 " + ctrlAlt + " " + std::to_string(Qt::Key_N)}));
-    EXPECT_TRUE(main->ServerSocket().isListening());
+    EXPECT_TRUE(session->listener().isListening());
     calls.clear();
     main->show();
     main->close();
     EXPECT_EQ(calls, (std::vector<std::string>{"unregister 0", "unregister 1", "unregister 2"}));
-    EXPECT_FALSE(main->ServerSocket().isListening());
+    EXPECT_FALSE(session->listener().isListening());
     calls.clear();
     main.reset();
+    session.reset();
     EXPECT_EQ(calls, std::vector<std::string>{"hid exit"});
 }
 

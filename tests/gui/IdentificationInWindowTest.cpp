@@ -22,11 +22,11 @@ TEST_F(Identification, AnFtdiConverterOfTheFamilyWinsAndTheComPortStaysClosed) {
     EXPECT_TRUE(logWindow.Memo2()->toPlainText().startsWith(
         QStringLiteral("0\nFT0001\nUSB <-> Serial\n1\nA7K2\nZLV-RDN meter\n")))
         << "the listing goes to the log window even while it is hidden";
-    EXPECT_TRUE(main->log().queue().empty()) << "and never into the queue";
+    EXPECT_TRUE(session->log().queue().empty()) << "and never into the queue";
 }
 
 TEST_F(Identification, NothingFoundWritesThreeBlanksOverAnEarlierResult) {
-    main->writeIdentity({"ЗЛВ-РДС", "V1.0.1", " "});
+    main->showIdentity({"ЗЛВ-РДС", "V1.0.1", " "});
     identify();
     EXPECT_EQ(values(), (QStringList{" ", " ", " "}));
     EXPECT_EQ(openedPorts, std::vector<std::string>{onThisPlatform<std::string>("/dev/ttyS0", "COM1")})
@@ -54,7 +54,7 @@ TEST_F(Identification, TheChosenItemOrTheTypedTextNamesThePort) {
 }
 
 TEST_F(Identification, AShortPortTextShowsTheErrorLeavesTheCellsAndTheWindowGoesOn) {
-    main->writeIdentity({"ЗЛВ-РДН/7", "V10.20", "365855C93D425F2EAA3A55EEB4813D26"});
+    main->showIdentity({"ЗЛВ-РДН/7", "V10.20", "365855C93D425F2EAA3A55EEB4813D26"});
     main->ComboBoxCOM()->setEditText("COM");
     identify();
     ASSERT_EQ(errors.size(), 1);
@@ -63,8 +63,8 @@ TEST_F(Identification, AShortPortTextShowsTheErrorLeavesTheCellsAndTheWindowGoes
     EXPECT_TRUE(openedPorts.empty());
 
     main->ButtonSend()->click();
-    EXPECT_EQ(main->log().queue().size(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->log().queue().empty(); }, 2000)) << "the timer still runs";
+    EXPECT_EQ(session->log().queue().size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session->log().queue().empty(); }, 2000)) << "the timer still runs";
 }
 
 } // namespace

@@ -47,13 +47,13 @@ TEST_F(LogWindow, HasItsCaptionSizeAndStartsHiddenAndEmpty) {
 
 TEST_F(LogWindow, KeepsLinesThatArriveWhileHiddenEachAfterItsTimeOfArrival) {
     const QTime start = QTime::currentTime();
-    main->log().AddLogLine("before");
+    session->log().AddLogLine("before");
     fakeHotkeys->press(TFMain::kShowLogHotkey);
-    main->log().AddLogLine("while\r\nshown");
+    session->log().AddLogLine("while\r\nshown");
     logWindow.close();
-    main->log().AddLogLine("after");
-    EXPECT_EQ(main->log().queue().size(), 4u);
-    EXPECT_EQ(main->log().queue().front(), "before") << "the queued line stays as received";
+    session->log().AddLogLine("after");
+    EXPECT_EQ(session->log().queue().size(), 4u);
+    EXPECT_EQ(session->log().queue().front(), "before") << "the queued line stays as received";
 
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     const QStringList lines = shownLines(logWindow);
@@ -69,7 +69,7 @@ TEST_F(LogWindow, AFullWindowTrimsItsOldestLinesAndSkipsWhatAFloodBringsBeyondAB
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     for (int batch = 0; batch < 30; ++batch) {
         for (int i = 0; i < 500; ++i)
-            main->log().AddLogLine(std::to_string(batch) + "." + std::to_string(i));
+            session->log().AddLogLine(std::to_string(batch) + "." + std::to_string(i));
         shownLines(logWindow);
     }
     QStringList lines = memoLines(logWindow);
@@ -78,7 +78,7 @@ TEST_F(LogWindow, AFullWindowTrimsItsOldestLinesAndSkipsWhatAFloodBringsBeyondAB
     EXPECT_EQ(lines.back(), "29.499");
 
     for (int i = 0; i < 5000; ++i)
-        main->log().AddLogLine("flood " + std::to_string(i));
+        session->log().AddLogLine("flood " + std::to_string(i));
     lines = memoLines(logWindow);
     ASSERT_EQ(lines.size(), TFTest::kKeptLines);
     EXPECT_EQ(lines.back(), "flood 4999");
@@ -88,7 +88,7 @@ TEST_F(LogWindow, AFullWindowTrimsItsOldestLinesAndSkipsWhatAFloodBringsBeyondAB
 
 TEST_F(LogWindow, SaysInRussianWhyAReportWasNotShown) {
     fakeHotkeys->press(TFMain::kShowLogHotkey);
-    ReportSender sender(main->ServerSocket().serverPort());
+    ReportSender sender(session->listener().serverPort());
     ASSERT_TRUE(sender.send(ReportBuilder("2512345").field(9, "3\xC4").text()));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return memoLines(logWindow).last().startsWith(QStringLiteral("Отчёт от")); }, 5000));
@@ -102,21 +102,21 @@ TEST_F(LogWindow, SaysInRussianWhyAReportWasNotShown) {
 TEST_F(LogWindow, ShowsCyrillicAndMakesHiddenBytesVisible) {
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     const std::string received("\xCF\xF0\xE8\0x\ny", 7);
-    main->log().AddLogLine(received);
+    session->log().AddLogLine(received);
     // Read before the window is given time, in which the tick would take the line.
-    ASSERT_EQ(main->log().queue().size(), 1u);
-    EXPECT_EQ(main->log().queue().front(), received);
+    ASSERT_EQ(session->log().queue().size(), 1u);
+    EXPECT_EQ(session->log().queue().front(), received);
     EXPECT_EQ(memoLines(logWindow), QStringList{QStringLiteral("При␀x␊y")});
 }
 
 TEST_F(LogWindow, AFloodIsCutForDisplayAndOnlyTheLatestLinesAreKept) {
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     const std::string longLine = std::string(TFTest::kShownChars, 'a') + std::string(1000, 'b');
-    main->log().AddLogLine(longLine);
-    EXPECT_EQ(main->log().queue().front(), longLine) << "the queue keeps every byte";
+    session->log().AddLogLine(longLine);
+    EXPECT_EQ(session->log().queue().front(), longLine) << "the queue keeps every byte";
     // In batches the window takes whole; beyond that a flood is skipped, as the next test shows.
     for (int i = 0; i < TFTest::kKeptLines; ++i) {
-        main->log().AddLogLine("line " + std::to_string(i));
+        session->log().AddLogLine("line " + std::to_string(i));
         if (i % 500 == 499)
             shownLines(logWindow);
     }
@@ -126,15 +126,15 @@ TEST_F(LogWindow, AFloodIsCutForDisplayAndOnlyTheLatestLinesAreKept) {
     EXPECT_EQ(shown.front(), "line 0") << "the cut line was the oldest, so it went";
     EXPECT_EQ(shown.back(), QString("line %1").arg(TFTest::kKeptLines - 1));
 
-    main->log().AddLogLine(longLine);
+    session->log().AddLogLine(longLine);
     EXPECT_EQ(memoLines(logWindow).back(),
               QString(TFTest::kShownChars, 'a') + QStringLiteral(" … [не показано байт: 1000]"));
 }
 
 TEST_F(LogWindow, SaysWhenTheQueueDroppedLines) {
-    main->log().AddLogLine(std::string(LineQueue::kByteLimit, 'x'));
-    main->log().AddLogLine("next");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->log().queue().empty(); }, 2000));
+    session->log().AddLogLine(std::string(LineQueue::kByteLimit, 'x'));
+    session->log().AddLogLine("next");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->log().queue().empty(); }, 2000));
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     EXPECT_EQ(memoLines(logWindow).back().toStdString(),
               "Очередь отчётов переполнилась: отброшено строк: 1, байт: " + std::to_string(LineQueue::kByteLimit) +
@@ -146,10 +146,10 @@ TEST_F(LogWindow, ButtonSendQueuesThePrefixedMessage) {
     main->ButtonSend()->click();
     main->EditMessage()->clear();
     main->ButtonSend()->click();
-    ASSERT_EQ(main->log().queue().size(), 2u);
-    EXPECT_EQ(main->log().queue().front(), "??????: \xD2\xE5\xF1\xF2 1");
-    main->log().queue().takeFront();
-    EXPECT_EQ(main->log().queue().front(), "??????: ");
+    ASSERT_EQ(session->log().queue().size(), 2u);
+    EXPECT_EQ(session->log().queue().front(), "??????: \xD2\xE5\xF1\xF2 1");
+    session->log().queue().takeFront();
+    EXPECT_EQ(session->log().queue().front(), "??????: ");
 }
 
 } // namespace

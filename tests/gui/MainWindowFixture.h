@@ -3,7 +3,9 @@
 #include "FakeDevices.h"
 #include "app/Platform.h"
 #include "gui/TFMain.h"
+#include "gui/TFNetwork.h"
 #include "gui/TFTest.h"
+#include "gui/WindowSession.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -63,7 +65,8 @@ struct TestDevices {
     std::vector<SerialPortInfo> serialPorts;
 };
 
-// A main window and log window built with fakes; error boxes are recorded, not shown.
+// The windows and their session built with fakes, as the program builds them; error boxes are
+// recorded, not shown.
 class MainWindowFixture : public ::testing::Test {
 protected:
     explicit MainWindowFixture(TestDevices devices = {}) {
@@ -75,6 +78,7 @@ protected:
     // Builds the window anew, as a new start of the program does (settings kept).
     void build(TestDevices devices) {
         main.reset();
+        session.reset();
         auto hotkeys = std::make_unique<FakeGlobalHotkeys>(devices.globalHotkeys, calls);
         fakeHotkeys = hotkeys.get();
         std::function<std::unique_ptr<SerialDevice>()> makeSerial;
@@ -82,13 +86,15 @@ protected:
             makeSerial = platform::deviceServices().makeSerialDevice;
         else
             makeSerial = [this] { return std::make_unique<UnopenableSerialPort>(openedPorts); };
-        main = std::make_unique<TFMain>(
-            logWindow, MainWindowServices{std::move(hotkeys),
-                                          DeviceServices{std::move(makeSerial),
-                                                         std::make_unique<FakeFtdiDeviceList>(std::move(devices.ftdi)),
-                                                         std::make_unique<FakeHidBus>(std::move(devices.hid), &calls),
-                                                         std::make_unique<FakeSerialPortList>(devices.serialPorts)},
-                                          [this](const QString &m) { errors << m; }});
+        const ErrorReporter recordError = [this](const QString &m) { errors << m; };
+        session = std::make_unique<WindowSession>(
+            logWindow, networkWindow,
+            DeviceServices{std::move(makeSerial), std::make_unique<FakeFtdiDeviceList>(std::move(devices.ftdi)),
+                           std::make_unique<FakeHidBus>(std::move(devices.hid), &calls),
+                           std::make_unique<FakeSerialPortList>(devices.serialPorts)},
+            recordError);
+        main = std::make_unique<TFMain>(MainWindowServices{std::move(hotkeys), recordError});
+        session->attach(*main);
     }
 
     // Presses the button and waits until the run has written its outcome (or never started).
@@ -106,7 +112,9 @@ protected:
     std::vector<std::string> openedPorts;
     QStringList errors;
     TFTest logWindow;
+    TFNetwork networkWindow;
     FakeGlobalHotkeys *fakeHotkeys = nullptr;
+    std::unique_ptr<WindowSession> session;
     std::unique_ptr<TFMain> main;
 };
 

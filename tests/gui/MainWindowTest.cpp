@@ -51,8 +51,8 @@ TEST_F(MainWindow, TextsAndSettingsOfTheComponents) {
     EXPECT_EQ(main->ButtonSend()->text(), QStringLiteral("Отправить"));
     EXPECT_TRUE(main->EditMessage()->text().isEmpty());
     EXPECT_TRUE(main->findChild<QFrame *>("PaneCore")->isHidden());
-    EXPECT_EQ(main->Timer().interval(), 500);
-    EXPECT_TRUE(main->Timer().isActive());
+    EXPECT_EQ(session->tickTimer().interval(), 500);
+    EXPECT_TRUE(session->tickTimer().isActive());
 }
 
 TEST_F(MainWindow, TabOrderRunsGridButtonChooser) {
@@ -136,7 +136,7 @@ TEST_F(MainWindow, AClickSelectsOneValueCellAndLeavingTheGridClearsIt) {
 }
 
 TEST_F(MainWindow, WriteIdentityFillsTheValueColumnOnly) {
-    main->writeIdentity({"ЗЛВ-РДН/4660", "V10.20", "365855C93D425F2EAA3A55EEB4813D26"});
+    main->showIdentity({"ЗЛВ-РДН/4660", "V10.20", "365855C93D425F2EAA3A55EEB4813D26"});
     EXPECT_EQ(value(0), QStringLiteral("ЗЛВ-РДН/4660"));
     EXPECT_EQ(value(1), QStringLiteral("V10.20"));
     EXPECT_EQ(value(2), QStringLiteral("365855C93D425F2EAA3A55EEB4813D26"));

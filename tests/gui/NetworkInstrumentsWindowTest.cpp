@@ -42,10 +42,10 @@ QString cell(const QTableView &view, int row, int column) {
 
 TEST_F(NetworkInstrumentsWindow, ShowsEverySenderSortedWithItsCountsAndLastFailure) {
     fakeHotkeys->press(TFMain::kShowNetworkHotkey);
-    TFNetwork &window = main->networkWindow();
+    TFNetwork &window = networkWindow;
     ASSERT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Сетевые приборы"));
-    const quint16 port = main->ServerSocket().serverPort();
+    const quint16 port = session->listener().serverPort();
     ASSERT_TRUE(sendFrom("127.0.0.2", port, ReportBuilder("2512345").text()));
     ASSERT_TRUE(sendFrom("127.0.0.3", port, ReportBuilder("3700000").text()));
     ASSERT_TRUE(sendFrom("127.0.0.4", port, ReportBuilder("4100000").field(9, "x").text()));

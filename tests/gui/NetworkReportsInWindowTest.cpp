@@ -33,7 +33,7 @@ TEST_F(NetworkReports, AReportInOneSendIsShownAfterATick) {
     ASSERT_TRUE(errors.isEmpty()) << errors.join(' ').toStdString();
     send({ReportBuilder("2512345").text()});
     EXPECT_TRUE(gridShows(kReport25)) << values().join('|').toStdString();
-    EXPECT_EQ(main->reports().record().address, "127.0.0.1");
+    EXPECT_EQ(session->reports().record().address, "127.0.0.1");
 }
 
 TEST_F(NetworkReports, AReportSplitAcrossTwoSendsIsShown) {
@@ -63,7 +63,7 @@ TEST_F(NetworkReports, EveryLineReachesTheOpenLogWindowWithItsSender) {
 TEST_F(NetworkReports, AReportWithABadFieldIsNotShown) {
     send({ReportBuilder("2512345").field(5, "x").text()});
     send({"not a report"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->reports().record().number == "2512345"; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session->reports().record().number == "2512345"; }, 3000));
     QTest::qWait(600);
     EXPECT_EQ(values(), (QStringList{"", "", ""}));
 }
@@ -77,8 +77,8 @@ TEST_F(NetworkReports, WithinOneTickOnlyReportsWithoutAFailureAreShown) {
     send({ReportBuilder("4200000").text() + bad});
     EXPECT_TRUE(gridShows({QStringLiteral("ЗЛВ-РДС(42)"), kReport25[1], kReport25[2]}))
         << values().join('|').toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->log().queue().empty(); }, 3000));
-    EXPECT_EQ(main->reports().record().number, "3700000") << "the bad report was read after the good one";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session->log().queue().empty(); }, 3000));
+    EXPECT_EQ(session->reports().record().number, "3700000") << "the bad report was read after the good one";
     EXPECT_EQ(values()[0], QStringLiteral("ЗЛВ-РДС(42)"));
 }
 
@@ -97,11 +97,11 @@ TEST_F(NetworkReports, ChangingToABusyPortShowsTheErrorAndLeavesTheListenerStopp
     main->ButtonAmend()->click();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), QString(kPortBusy).replace("8888", QString::number(holder.serverPort())));
-    EXPECT_FALSE(main->ServerSocket().isListening());
+    EXPECT_FALSE(session->listener().isListening());
 
     main->EditPort()->setText("8888");
     main->ButtonAmend()->click();
-    EXPECT_TRUE(main->ServerSocket().isListening());
+    EXPECT_TRUE(session->listener().isListening());
 }
 
 TEST_F(NetworkReports, ChangingToABadPortTextShowsTheErrorAndLeavesTheListenerStopped) {
@@ -109,12 +109,12 @@ TEST_F(NetworkReports, ChangingToABadPortTextShowsTheErrorAndLeavesTheListenerSt
     main->ButtonAmend()->click();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), QStringLiteral("«88x» — недопустимое целое значение"));
-    EXPECT_FALSE(main->ServerSocket().isListening());
-    EXPECT_EQ(main->ServerSocket().port(), kReportPort);
+    EXPECT_FALSE(session->listener().isListening());
+    EXPECT_EQ(session->listener().port(), kReportPort);
 
     main->EditPort()->setText("8888");
     main->ButtonAmend()->click();
-    EXPECT_TRUE(main->ServerSocket().isListening());
+    EXPECT_TRUE(session->listener().isListening());
 }
 
 TEST(NetworkReportsBusyPort, TheErrorComesBeforeTheWindowWhichThenWorks) {
@@ -124,12 +124,13 @@ TEST(NetworkReportsBusyPort, TheErrorComesBeforeTheWindowWhichThenWorks) {
         void TestBody() override {}
         using MainWindowFixture::errors;
         using MainWindowFixture::main;
+        using MainWindowFixture::session;
         using MainWindowFixture::values;
     } fixture;
     ASSERT_EQ(fixture.errors.size(), 1);
     EXPECT_EQ(fixture.errors.first(), kPortBusy);
     EXPECT_FALSE(fixture.main->isVisible()) << "shown while the window was being created";
-    EXPECT_FALSE(fixture.main->ServerSocket().isListening());
+    EXPECT_FALSE(fixture.session->listener().isListening());
 
     fixture.main->show();
     fixture.main->ButtonInit()->click();

@@ -36,14 +36,14 @@ protected:
 TEST_F(ValueWidths, EveryValueIsWholeAndTheWindowOnlyAsWideAsItNeeds) {
     SCOPED_TRACE("device pixel ratio " + std::to_string(main->devicePixelRatioF()));
     main->show();
-    main->writeIdentity(kShortValues);
+    main->showIdentity(kShortValues);
     EXPECT_EQ(main->size(), QSize(387, 92)) << "values that fit keep the drawn size";
     expectWhole();
 
     int widest = 0;
     for (const IdentityTriple &values : {kSerialValues, kReportValues, kConverterValues}) {
         SCOPED_TRACE(values.model);
-        main->writeIdentity(values);
+        main->showIdentity(values);
         expectWhole();
         EXPECT_EQ(main->height(), 92);
         widest = std::max(widest, main->width());
@@ -51,13 +51,13 @@ TEST_F(ValueWidths, EveryValueIsWholeAndTheWindowOnlyAsWideAsItNeeds) {
     EXPECT_GT(widest, 387) << "the widest values need more than the drawn column";
     EXPECT_LT(widest, 387 + 120) << "grown by far more than the values need";
 
-    main->writeIdentity(kShortValues);
+    main->showIdentity(kShortValues);
     EXPECT_EQ(main->size(), QSize(387, 92)) << "back to the drawn size";
     EXPECT_EQ(main->StringGridInfo()->columnWidth(1), 214);
 }
 
 TEST_F(ValueWidths, AModelWiderThanTheScreenGrowsTheWindowOnlyToTheScreen) {
-    main->writeIdentity({"ЗЛВ-РДН/" + std::string(4000, 'W'), "V10.20", "365855C93D425F2EAA3A55EEB4813D26"});
+    main->showIdentity({"ЗЛВ-РДН/" + std::string(4000, 'W'), "V10.20", "365855C93D425F2EAA3A55EEB4813D26"});
     EXPECT_LE(main->width(), main->screen()->availableGeometry().width());
     EXPECT_GT(main->width(), 387);
 }

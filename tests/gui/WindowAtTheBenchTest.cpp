@@ -85,7 +85,8 @@ TEST_F(WindowAtTheBench, ClosingDuringARunEndsItAndClosesThePort) {
     main->show();
     main->ButtonInit()->click();
     main->close();
-    main.reset(); // waits for the run, then releases the HID binding
+    main.reset();    // waits for the run
+    session.reset(); // releases the HID binding
     TermiosSerialDevice again;
     EXPECT_TRUE(again.open(silent.path())) << "the port was left open";
     EXPECT_EQ(calls.back(), "hid exit");

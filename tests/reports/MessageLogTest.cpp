@@ -8,9 +8,7 @@ namespace {
 
 class RecordingMirror : public LogMirror {
 public:
-    bool isMirroring() const override { return visible; }
     void mirrorLine(std::string_view line) override { lines.emplace_back(line); }
-    bool visible = false;
     std::vector<std::string> lines;
 };
 
@@ -56,16 +54,13 @@ TEST(MessageLog, AppendsAtTheEndAndIsConsumedFromTheTop) {
     EXPECT_EQ(drain(log), (std::vector<std::string>{"second", "third", "fourth"}));
 }
 
-TEST(MessageLog, MirrorsOnlyWhileTheMirrorIsOpen) {
+TEST(MessageLog, MirrorsEveryLineItQueues) {
     RecordingMirror mirror;
     MessageLog log(mirror);
-    log.AddLogLine("hidden");
-    mirror.visible = true;
-    log.AddLogLine("shown\r\ntoo");
-    mirror.visible = false;
-    log.AddLogLine("hidden again");
-    EXPECT_EQ(mirror.lines, (std::vector<std::string>{"shown", "too"}));
-    EXPECT_EQ(log.queue().size(), 4u);
+    log.AddLogLine("one");
+    log.AddLogLine("two\r\nthree");
+    EXPECT_EQ(mirror.lines, (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(log.queue().size(), 3u);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "UsbBeds.h"
 
 #include "app/Platform.h"
-#include "gui/TFMain.h"
+#include "gui/AnalyserWindows.h"
 #include "gui/TFTest.h"
 
 #include <QComboBox>
@@ -34,11 +34,12 @@ TEST(WindowInBed, ShowsTheBedsInstrumentAndListsItsConvertersInTheLogWindow) {
     const UsbBed *bed = currentBed();
     ASSERT_NE(bed, nullptr) << "run under umockdev-run with ZLV_USB_BED naming a bed";
     QStringList errors;
-    TFTest logWindow;
-    TFMain main(logWindow, {platform::globalHotkeys(), platform::deviceServices(),
-                            [&](const QString &message) { errors << message; }});
+    AnalyserWindows windows(platform::deviceServices(), platform::globalHotkeys(),
+                            [&](const QString &message) { errors << message; });
+    TFMain &main = windows.mainWindow;
+    TFTest &logWindow = windows.logWindow;
     const std::vector<std::string> before{"-", "-", "-"};
-    main.writeIdentity({"-", "-", "-"});
+    main.showIdentity({"-", "-", "-"});
     main.ComboBoxCOM()->setEditText(kAbsentPort);
     // Another program on this machine may hold port 8888, and offscreen no key is global; the window
     // says so at start, which is not what this test is about.
@@ -65,7 +66,7 @@ TEST(WindowInBed, ShowsTheBedsInstrumentAndListsItsConvertersInTheLogWindow) {
     if (bed->source != "none") {
         EXPECT_NE(decided.find(shown.model), std::string::npos) << decided;
     }
-    EXPECT_TRUE(main.log().queue().empty()) << "the listing never reaches the queue";
+    EXPECT_TRUE(windows.session.log().queue().empty()) << "the listing never reaches the queue";
     EXPECT_TRUE(errors.isEmpty()) << "the identification reports no error: " << errors.join('\n').toStdString();
 }
 

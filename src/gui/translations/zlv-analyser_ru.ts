@@ -53,10 +53,18 @@
     </message>
 </context>
 <context>
-    <name>zlv::TFMain</name>
+    <name>zlv::WindowSession</name>
     <message>
-        <source>Copy</source>
-        <translation>Копировать</translation>
+        <source>Ctrl+Alt+R opens this window only while the main window has the focus: this display has no system-wide keys. A desktop shortcut can run &quot;zlv-analyser --show-log&quot; instead.</source>
+        <translation>Ctrl+Alt+R открывает это окно, только пока главное окно в фокусе: у этого дисплея нет общесистемных сочетаний клавиш. Вместо этого сочетание клавиш рабочего стола может запускать «zlv-analyser --show-log».</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+R opens this window only while the main window has the focus: this Wayland desktop offers no global shortcuts portal. Bind Ctrl+Alt+R to the command &quot;zlv-analyser --show-log&quot; in the desktop&apos;s keyboard settings.</source>
+        <translation>Ctrl+Alt+R открывает это окно, только пока главное окно в фокусе: этот рабочий стол Wayland не предоставляет портал глобальных сочетаний клавиш. Назначьте Ctrl+Alt+R команде «zlv-analyser --show-log» в настройках клавиатуры рабочего стола.</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+R opens this window only while the main window has the focus: the desktop refused the global shortcut or did not answer. Allow it in the desktop&apos;s settings and start the analyser again, or bind Ctrl+Alt+R to the command &quot;zlv-analyser --show-log&quot;.</source>
+        <translation>Ctrl+Alt+R открывает это окно, только пока главное окно в фокусе: рабочий стол отказал в глобальном сочетании клавиш или не ответил. Разрешите его в настройках рабочего стола и запустите анализатор заново или назначьте Ctrl+Alt+R команде «zlv-analyser --show-log».</translation>
     </message>
     <message>
         <source>Port name %1 is too short</source>
@@ -74,6 +82,13 @@
         <source>Cannot listen on TCP port %1 (%2). This window will not receive network reports.</source>
         <translation>Не удалось принимать соединения на TCP-порту %1 (%2). Это окно не будет получать сетевые отчёты.</translation>
     </message>
+</context>
+<context>
+    <name>zlv::TFMain</name>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
     <message>
         <source>Show the log window</source>
         <translation>Показать окно журнала</translation>
@@ -85,18 +100,6 @@
     <message>
         <source>Alt+Enter: taken, does nothing</source>
         <translation>Alt+Enter: занято, ничего не делает</translation>
-    </message>
-    <message>
-        <source>Ctrl+Alt+R opens this window only while the main window has the focus: this display has no system-wide keys. A desktop shortcut can run &quot;zlv-analyser --show-log&quot; instead.</source>
-        <translation>Ctrl+Alt+R открывает это окно, только пока главное окно в фокусе: у этого дисплея нет общесистемных сочетаний клавиш. Вместо этого сочетание клавиш рабочего стола может запускать «zlv-analyser --show-log».</translation>
-    </message>
-    <message>
-        <source>Ctrl+Alt+R opens this window only while the main window has the focus: this Wayland desktop offers no global shortcuts portal. Bind Ctrl+Alt+R to the command &quot;zlv-analyser --show-log&quot; in the desktop&apos;s keyboard settings.</source>
-        <translation>Ctrl+Alt+R открывает это окно, только пока главное окно в фокусе: этот рабочий стол Wayland не предоставляет портал глобальных сочетаний клавиш. Назначьте Ctrl+Alt+R команде «zlv-analyser --show-log» в настройках клавиатуры рабочего стола.</translation>
-    </message>
-    <message>
-        <source>Ctrl+Alt+R opens this window only while the main window has the focus: the desktop refused the global shortcut or did not answer. Allow it in the desktop&apos;s settings and start the analyser again, or bind Ctrl+Alt+R to the command &quot;zlv-analyser --show-log&quot;.</source>
-        <translation>Ctrl+Alt+R открывает это окно, только пока главное окно в фокусе: рабочий стол отказал в глобальном сочетании клавиш или не ответил. Разрешите его в настройках рабочего стола и запустите анализатор заново или назначьте Ctrl+Alt+R команде «zlv-analyser --show-log».</translation>
     </message>
 </context>
 <context>

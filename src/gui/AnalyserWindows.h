@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gui/TFMain.h"
+#include "gui/TFNetwork.h"
+#include "gui/TFTest.h"
+#include "gui/WindowSession.h"
+
+namespace zlv {
+
+// The program's windows and their session, made and joined as the program makes them. The main
+// window goes first, so whatever it started ends before the session does.
+struct AnalyserWindows {
+    AnalyserWindows(DeviceServices devices, std::unique_ptr<GlobalHotkeys> hotkeys, const ErrorReporter &reportError)
+        : session(logWindow, networkWindow, std::move(devices), reportError),
+          mainWindow({std::move(hotkeys), reportError}) {
+        session.attach(mainWindow);
+    }
+
+    TFTest logWindow;
+    TFNetwork networkWindow;
+    WindowSession session;
+    TFMain mainWindow;
+};
+
+} // namespace zlv

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "gui/IdentificationWorker.h"
+#include "gui/PortComboBox.h"
+#include "hotkeys/GlobalHotkeys.h"
+#include "identify/Identification.h"
+#include "present/HandlerGuard.h"
+#include "reports/MessageLog.h"
+#include "reports/listener/ReportPipeline.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace zlv {
+
+class TFMain;
+class TFNetwork;
+class TFTest;
+
+// What the windows show, assembled and run beside them: the log and the report pipeline, the
+// identification and its worker, the remembered port. The one writer to the log window; the main
+// window asks for runs through its signals and is given what to show.
+class WindowSession : public QObject {
+    Q_OBJECT
+public:
+    // The log and network windows outlive the session.
+    WindowSession(TFTest &logWindow, TFNetwork &networkWindow, DeviceServices devices, ErrorReporter reportError,
+                  QObject *parent = nullptr);
+    // A run in progress ends within its own bounds and closes its port.
+    ~WindowSession() override;
+
+    // Serves this main window from now on: its last port chosen again, its requests answered, the
+    // listener started on its listening port. When the window goes, so does what it started.
+    void attach(TFMain &mainWindow);
+
+    MessageLog &log() { return log_; }
+    ReportListener &listener() { return pipeline_.listener(); }
+    const ReportProcessor &reports() const { return pipeline_.processor(); }
+    QTimer &tickTimer() { return pipeline_.Timer(); }
+
+private:
+    void identify(const QString &portText, int item);
+    void identificationFinished(const IdentificationOutcome &outcome);
+    void listen(const QString &portText, bool restart);
+    void noteKeysWhileFocusedOnly(GlobalHotkeys::NotGlobal why);
+    void restorePort();
+    QList<SystemPort> systemPorts();
+    template <class Handler> void guarded(Handler &&handler) { runGuarded(reportError_, handler); }
+
+    QPointer<TFMain> main_;
+    TFTest &logWindow_;
+    TFNetwork &networkWindow_;
+    ErrorReporter reportError_;
+    MessageLog log_;
+    Identification identification_;
+    ReportPipeline pipeline_;
+    IdentificationWorker worker_;
+};
+
+} // namespace zlv
