@@ -20,6 +20,30 @@
         <translation>Порт %1: нет прав на его открытие (%2). Устройство принадлежит группе %3: вступите в неё и войдите в систему заново.</translation>
     </message>
     <message>
+        <source>Port %1 is held by its lock file %2, which is %3, not a regular file: no program leaves such a lock, and it is not waited on. If no program uses the port, an administrator can remove the file.</source>
+        <translation>Порт %1 удерживается его файлом блокировки %2, но это %3, а не обычный файл: такую блокировку программы не оставляют, и её не ждут. Если порт не занят ни одной программой, администратор может удалить этот файл.</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>канал FIFO</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>сокет</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>устройство</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>папка</translation>
+    </message>
+    <message>
+        <source>a symbolic link</source>
+        <translation>символическая ссылка</translation>
+    </message>
+    <message>
         <source>Port %1 is in use by another program (process %2); close it there and press again.</source>
         <translation>Порт %1 занят другой программой (процесс %2); закройте его там и нажмите ещё раз.</translation>
     </message>
