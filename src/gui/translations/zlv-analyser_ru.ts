@@ -77,6 +77,48 @@
     </message>
 </context>
 <context>
+    <name>zlv::LogWindowChannel</name>
+    <message>
+        <source>%1 could not be made (%2)</source>
+        <translation>%1 не удалось создать (%2)</translation>
+    </message>
+    <message>
+        <source>%1 could not be looked at (%2)</source>
+        <translation>%1 не удалось проверить (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link</source>
+        <translation>%1 — символическая ссылка</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 — не папка</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user (uid %2)</source>
+        <translation>%1 принадлежит другому пользователю (uid %2)</translation>
+    </message>
+    <message>
+        <source>%1 is open to other users (mode %2, not 0700)</source>
+        <translation>%1 открыта другим пользователям (права %2, а не 0700)</translation>
+    </message>
+    <message>
+        <source>%1 is answered by a program of another user</source>
+        <translation>на %1 отвечает программа другого пользователя</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::LogWindowServer</name>
+    <message>
+        <source>%1 could not be listened on (%2)</source>
+        <translation>на %1 не удалось ожидать подключений (%2)</translation>
+    </message>
+    <message>
+        <source>The command &quot;zlv-analyser --show-log&quot; cannot reach this window: %1.</source>
+        <translation>Команда «zlv-analyser --show-log» не сможет обратиться к этому окну: %1.</translation>
+    </message>
+</context>
+<context>
     <name>zlv::TFMain</name>
     <message>
         <source>Copy</source>
