@@ -191,8 +191,12 @@
         <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
     </message>
     <message>
-        <source>The log could not be saved to %1.</source>
-        <translation>Журнал не удалось сохранить в %1.</translation>
+        <source>The log could not be saved to %1: %2.</source>
+        <translation>Журнал не удалось сохранить в %1: %2.</translation>
+    </message>
+    <message>
+        <source>Log saved %1 by %2</source>
+        <translation>Журнал сохранён %1 программой %2</translation>
     </message>
     <message numerus="yes">
         <source> … [%n more byte(s) not shown]</source>
