@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #ifndef Q_OS_WIN
 #include <pwd.h>
@@ -115,6 +116,26 @@ private:
     bool switched_ = false;
 };
 
+// A small file system mounted for the test's span.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString &folder) : folder_(QFile::encodeName(folder)) {
+        mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_)
+            ::umount(folder_.constData());
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+
+    bool isMounted() const { return mounted_; }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+};
+
 const QByteArray kEarlier = "an earlier file\n";
 
 // A failed save names the path and the system's reason (the C library's, in Qt's Russian words); an
@@ -123,13 +144,11 @@ void expectFailedSave(const TFTest &logWindow, const QString &path, const QStrin
     const QString folder = QFileInfo(path).path();
     const bool earlier = QFileInfo(path).isFile();
     const QStringList before = QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
-    QString said;
-    if (asAnotherUser) {
-        const AsNobody asNobody;
-        said = logWindow.saveLog(path);
-    } else {
-        said = logWindow.saveLog(path);
-    }
+    std::optional<AsNobody> asNobody;
+    if (asAnotherUser)
+        asNobody.emplace();
+    const QString said = logWindow.saveLog(path);
+    asNobody.reset();
     EXPECT_TRUE(said.startsWith(QStringLiteral("Журнал не удалось сохранить в %1: ").arg(path))) << said.toStdString();
     EXPECT_TRUE(said.contains(reason)) << said.toStdString();
     if (earlier) {
@@ -143,14 +162,14 @@ TEST_F(LogSave, ASaveOnAFullFileSystemFailsAndSaysWhy) {
         GTEST_SKIP() << "mounting a small file system needs root";
     const QString full = dir.filePath(QStringLiteral("full"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("full")));
-    if (::mount("tmpfs", QFile::encodeName(full).constData(), "tmpfs", 0, "size=64k") != 0)
+    const SmallFileSystem small(full);
+    if (!small.isMounted())
         GTEST_SKIP() << "tmpfs could not be mounted here";
     const QString path = full + QStringLiteral("/log.txt");
     ASSERT_TRUE(writeFile(path, kEarlier));
     fillWithALongLog(logWindow);
     ASSERT_GT(logWindow.Memo2()->toPlainText().size(), 64 * 1024);
     expectFailedSave(logWindow, path, QStringLiteral("Нет свободного места на устройстве"));
-    ::umount(QFile::encodeName(full).constData());
 }
 
 TEST_F(LogSave, ASaveThatCannotStartSaysWhy) {
