@@ -9,6 +9,7 @@
 #include "cli/ShowLogCommand.h"
 
 #include "present/HandlerGuard.h"
+#include "present/ProgramVersion.h"
 
 #include <QCoreApplication>
 
@@ -22,7 +23,7 @@ int run(const CommandLineRequest &request, const CommandLinePlatform &platform) 
         printLine(commandLineHelp().chopped(1));
         return kExitFound;
     case CommandLineRequest::Mode::Version:
-        printLine(QStringLiteral("zlv-analyser " ZLV_VERSION));
+        printLine(programNameAndVersion());
         return kExitFound;
     case CommandLineRequest::Mode::Identify:
         return runIdentify(request, platform.devices());

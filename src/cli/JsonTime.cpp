@@ -1,13 +1,13 @@
 #include "cli/JsonTime.h"
 
+#include "present/TextHelpers.h"
+
 #include <QDateTime>
 
 namespace zlv {
 
 QString isoNow() {
-    // A local QDateTime prints no offset; one fixed at the current offset does.
-    const QDateTime now = QDateTime::currentDateTime();
-    return now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs);
+    return localIsoTime(QDateTime::currentDateTime(), Qt::ISODateWithMs);
 }
 
 } // namespace zlv

@@ -14,24 +14,35 @@ namespace {
 constexpr int kConnectLimitMs = 2000;
 constexpr int kAnswerLimitMs = 5000;
 
+int unreachable(const QString &why) {
+    printError(QStringLiteral("no analyser window can be reached for this user: ") + why);
+    return kExitNothing;
+}
+
 } // namespace
 
 int runShowLog() {
+    const LogWindowChannel::Place place = LogWindowChannel::place();
+    if (place.serverName.isEmpty())
+        return unreachable(place.problem);
     QLocalSocket window;
-    window.connectToServer(logWindowChannel::serverName());
+    window.connectToServer(place.serverName);
     if (!window.waitForConnected(kConnectLimitMs)) {
         printError(QStringLiteral("no analyser window is running for this user"));
         return kExitNothing;
     }
-    window.write(logWindowChannel::kShowRequest);
+    // Nothing goes to a program of another user.
+    if (!LogWindowChannel::peerIsThisUser(window.socketDescriptor()))
+        return unreachable(LogWindowChannel::answeredByAnotherUser(place.serverName));
+    window.write(LogWindowChannel::kShowRequest);
     const QDeadlineTimer deadline(kAnswerLimitMs);
     QByteArray answer;
-    while (!answer.endsWith('\n') && answer.size() <= logWindowChannel::kShownAnswer.size() && !deadline.hasExpired()) {
+    while (!answer.endsWith('\n') && answer.size() <= LogWindowChannel::kShownAnswer.size() && !deadline.hasExpired()) {
         if (window.bytesAvailable() == 0 && !window.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
             break;
-        answer += window.read(logWindowChannel::kShownAnswer.size() - answer.size() + 1);
+        answer += window.read(LogWindowChannel::kShownAnswer.size() - answer.size() + 1);
     }
-    if (answer != logWindowChannel::kShownAnswer) {
+    if (answer != LogWindowChannel::kShownAnswer) {
         printError(QStringLiteral("the running analyser window did not answer"));
         return kExitNothing;
     }

@@ -9,10 +9,36 @@ namespace zlv {
 
 LogWindowServer::LogWindowServer(std::function<void()> showLogWindow, QObject *parent)
     : QObject(parent), showLogWindow_(std::move(showLogWindow)) {
-    const QString name = logWindowChannel::serverName();
-    // A window of this user that runs already keeps the channel. (Listening would replace its socket.)
-    if (isAnswered(name))
-        return;
+    const LogWindowChannel::Place place = LogWindowChannel::place();
+    QString why = place.problem;
+    if (why.isEmpty()) {
+        switch (whoAnswers(place.serverName)) {
+        case Answerer::Nobody:
+            listen(place.serverName);
+            if (!server_.isListening())
+                why = tr("%1 could not be listened on (%2)").arg(place.serverName, server_.errorString());
+            break;
+        case Answerer::ThisUser:
+            // A window of this user that runs already keeps the channel. (Listening would replace its socket.)
+            break;
+        case Answerer::AnotherUser:
+            why = LogWindowChannel::answeredByAnotherUser(place.serverName);
+            break;
+        }
+    }
+    if (!why.isEmpty())
+        problem_ = tr("The command \"zlv-analyser --show-log\" cannot reach this window: %1.").arg(why);
+}
+
+LogWindowServer::Answerer LogWindowServer::whoAnswers(const QString &name) {
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (!probe.waitForConnected(500))
+        return Answerer::Nobody;
+    return LogWindowChannel::peerIsThisUser(probe.socketDescriptor()) ? Answerer::ThisUser : Answerer::AnotherUser;
+}
+
+void LogWindowServer::listen(const QString &name) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     // What is left is a socket of a window that is gone.
     if (!server_.listen(name) && server_.serverError() == QAbstractSocket::AddressInUseError &&
@@ -24,14 +50,8 @@ LogWindowServer::LogWindowServer(std::function<void()> showLogWindow, QObject *p
     });
 }
 
-bool LogWindowServer::isAnswered(const QString &name) {
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    return probe.waitForConnected(500);
-}
-
 void LogWindowServer::serve(QLocalSocket *client) {
-    if (clients_ >= kMaxClients) {
+    if (clients_ >= kMaxClients || !LogWindowChannel::peerIsThisUser(client->socketDescriptor())) {
         client->abort();
         client->deleteLater();
         return;
@@ -50,12 +70,12 @@ void LogWindowServer::answer(QLocalSocket *client) {
         return;
     }
     const QByteArray line = client->readLine(kRequestMaxBytes + 1);
-    if (line != logWindowChannel::kShowRequest || client->bytesAvailable() > 0) {
+    if (line != LogWindowChannel::kShowRequest || client->bytesAvailable() > 0) {
         client->abort();
         return;
     }
     showLogWindow_();
-    client->write(logWindowChannel::kShownAnswer);
+    client->write(LogWindowChannel::kShownAnswer);
     client->disconnectFromServer();
 }
 

@@ -2,8 +2,11 @@
 
 #include "common/Cp1251.h"
 #include "gui/WindowLook.h"
+#include "present/ProgramVersion.h"
+#include "present/TextHelpers.h"
 #include "ui_FormTest.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -61,6 +64,18 @@ QString reasonText(const std::string &reason) {
     return TFTest::tr("not convertible");
 }
 
+// A write may take only part of what it is given (a file system that has filled up): the rest is
+// written again, and that write fails with the system's reason.
+bool writeWhole(QSaveFile &file, const QByteArray &bytes) {
+    for (qsizetype written = 0; written < bytes.size();) {
+        const qint64 took = file.write(bytes.constData() + written, bytes.size() - written);
+        if (took <= 0)
+            return false;
+        written += took;
+    }
+    return true;
+}
+
 } // namespace
 
 TFTest::TFTest(QWidget *parent) : QWidget(parent), ui_(std::make_unique<Ui::TFTest>()) {
@@ -88,20 +103,30 @@ QMenu *TFTest::createLogMenu() {
     return menu;
 }
 
-bool TFTest::saveLog(const QString &path) const {
+QString TFTest::saveLog(const QString &path) const {
+    const QString header =
+        tr("Log saved %1 by %2").arg(localIsoTime(QDateTime::currentDateTime(), Qt::ISODate), programNameAndVersion());
+    const QByteArray text = (header + u'\n' + ui_->Memo2->toPlainText() + u'\n').toUtf8();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(ui_->Memo2->toPlainText().toUtf8());
-    file.write("\n");
-    return file.commit();
+    // What is still buffered goes out at the flush, whose failure commit() would not count.
+    if (file.open(QIODevice::WriteOnly) && writeWhole(file, text) && file.flush() && file.commit())
+        return {};
+    QString reason = file.errorString();
+    // Windows' own texts end with a full stop.
+    if (reason.endsWith(u'.'))
+        reason.chop(1);
+    // The half-written temporary file goes; an earlier file stays as it was.
+    file.cancelWriting();
+    return tr("The log could not be saved to %1: %2.").arg(path, reason);
 }
 
 void TFTest::saveLogAs() {
     const QString path = QFileDialog::getSaveFileName(this, tr("Save the log"), QStringLiteral("zlv-analyser-log.txt"),
                                                       tr("Text files (*.txt);;All files (*)"));
-    if (!path.isEmpty() && !saveLog(path))
-        QMessageBox::warning(this, windowTitle(), tr("The log could not be saved to %1.").arg(path));
+    if (path.isEmpty())
+        return;
+    if (const QString failure = saveLog(path); !failure.isEmpty())
+        QMessageBox::warning(this, windowTitle(), failure);
 }
 
 // The text field fills the window, which a screen smaller than its drawn size makes smaller.

@@ -55,8 +55,10 @@ public:
     // A report's first failed field and why, in the window's language.
     static QString failureText(const ReportFailure &failure);
 
-    // The log's text as it is shown, saved as UTF-8; false when the file cannot be written.
-    bool saveLog(const QString &path) const;
+    // The log's text as it is shown, saved as UTF-8 after a line saying when and by what program it was
+    // saved. Gives what to tell the user when it was not saved, with the system's reason; empty when
+    // it was. A failed save leaves an earlier file at `path` as it was.
+    QString saveLog(const QString &path) const;
     // The text field's own menu with "Save As…", which asks for a file and saves the log there.
     QMenu *createLogMenu();
 

@@ -25,6 +25,8 @@ int runWindow(int argc, char **argv, const WindowPlatform &platform) {
         const auto termination = platform.watchTermination([&mainWindow] { mainWindow.close(); });
         // `zlv-analyser --show-log` does what Ctrl+Alt+R does, for desktops without global keys.
         LogWindowServer logRequests([&] { logWindow.showOnce(mainWindow); });
+        if (!logRequests.problem().isEmpty())
+            windows.session.note(logRequests.problem());
 
         const QRect screen = mainWindow.screen()->availableGeometry();
         mainWindow.move(screen.center() - mainWindow.rect().center());

@@ -34,6 +34,9 @@ public:
     // listener started on its listening port. When the window goes, so does what it started.
     void attach(TFMain &mainWindow);
 
+    // A line of the window's own for the log window.
+    void note(const QString &line);
+
     MessageLog &log() { return log_; }
     ReportListener &listener() { return pipeline_.listener(); }
     const ReportProcessor &reports() const { return pipeline_.processor(); }

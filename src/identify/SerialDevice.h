@@ -22,6 +22,12 @@ struct PortRefusal {
     bool familyConverter = false;
     // For a port in use: the process that holds it, when known.
     std::optional<int> holderPid;
+    // For a port held through a lock file: that file, and what it is. Anything but a regular file is
+    // no program's lock (anyone may write in the lock folder); it still holds the port, and is never
+    // opened: a FIFO would keep the open waiting for a writer.
+    enum class LockFileType { Regular, Fifo, Socket, Device, Directory, SymbolicLink };
+    std::string lockFile;
+    LockFileType lockFileType = LockFileType::Regular;
 
     bool operator==(const PortRefusal &) const = default;
 };

@@ -52,6 +52,24 @@ QString OutcomeWording::identificationLine(const IdentificationOutcome &outcome,
     return tr("%1 Identification: %2, model %3.").arg(time, source, utf8(outcome.identity.model));
 }
 
+QString OutcomeWording::lockFileTypeText(PortRefusal::LockFileType type) {
+    switch (type) {
+    case PortRefusal::LockFileType::Fifo:
+        return tr("a FIFO");
+    case PortRefusal::LockFileType::Socket:
+        return tr("a socket");
+    case PortRefusal::LockFileType::Device:
+        return tr("a device");
+    case PortRefusal::LockFileType::Directory:
+        return tr("a folder");
+    case PortRefusal::LockFileType::SymbolicLink:
+        return tr("a symbolic link");
+    case PortRefusal::LockFileType::Regular:
+        break;
+    }
+    return {};
+}
+
 QString OutcomeWording::refusal(const std::string &path, const PortRefusal &refusal) {
     const QString port = utf8(visiblePath(path));
     switch (refusal.kind) {
@@ -72,6 +90,11 @@ QString OutcomeWording::refusal(const std::string &path, const PortRefusal &refu
                   "again.")
             .arg(port, utf8(refusal.reason), utf8(refusal.ownerGroup));
     case PortRefusal::Kind::InUse:
+        if (refusal.lockFileType != PortRefusal::LockFileType::Regular)
+            return tr("Port %1 is held by its lock file %2, which is %3, not a regular file: no program leaves such a "
+                      "lock, and it is not waited on. If no program uses the port, an administrator can remove the "
+                      "file.")
+                .arg(port, utf8(visiblePath(refusal.lockFile)), lockFileTypeText(refusal.lockFileType));
         if (refusal.holderPid)
             return tr("Port %1 is in use by another program (process %2); close it there and press again.")
                 .arg(port)

@@ -26,6 +26,10 @@ public:
     // Why the port could not be opened (or is not there) and what the user can do about it; the path
     // quoted with control bytes visible and shortened when long.
     static QString refusal(const std::string &path, const PortRefusal &refusal);
+
+private:
+    // What a lock file that is no regular file is instead.
+    static QString lockFileTypeText(PortRefusal::LockFileType type);
 };
 
 } // namespace zlv

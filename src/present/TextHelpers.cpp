@@ -22,4 +22,9 @@ std::string systemText(const QString &text) {
     return QFile::encodeName(text).toStdString();
 }
 
+QString localIsoTime(const QDateTime &time, Qt::DateFormat format) {
+    // A local QDateTime prints no offset; one fixed at its current offset does.
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(format);
+}
+
 } // namespace zlv

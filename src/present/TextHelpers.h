@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -19,5 +20,8 @@ std::string toSingleByte(const QString &text);
 // A port text as the system names files (UTF-8 on Linux), for the core's port naming: a path is
 // opened as it is, whatever its characters.
 std::string systemText(const QString &text);
+
+// A local time in ISO 8601 (`format`: with or without milliseconds) with its offset from UTC.
+QString localIsoTime(const QDateTime &time, Qt::DateFormat format);
 
 } // namespace zlv

@@ -98,18 +98,30 @@ TEST(IdentifyCommand, APortThatIsNotThereIsNamedOnStderr) {
     }
 }
 
+// A FIFO that anyone can leave in the lock folder holds the port as well, and is never waited on.
 TEST(IdentifyCommand, APortHeldByAnotherProgramExitsThreeAndNamesTheHolder) {
     SimulatedInstrument instrument({"--number", "7"});
     const QString lockPath = "/run/lock/LCK.." + instrument.path().mid(5).replace('/', '_');
-    QFile lock(lockPath);
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(qint64(::getppid())).rightJustified(10, ' ') + '\n');
-    lock.close();
-    const AnalyserRun run = runAnalyser({"--identify", "--port", instrument.path()});
-    QFile::remove(lockPath);
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("in use by another program (process %1").arg(::getppid())))
-        << run.err.toStdString();
+    {
+        SCOPED_TRACE("a program's lock");
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(qint64(::getppid())).rightJustified(10, ' ') + '\n');
+        lock.close();
+        const AnalyserRun run = runAnalyser({"--identify", "--port", instrument.path()});
+        QFile::remove(lockPath);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("in use by another program (process %1").arg(::getppid())))
+            << run.err.toStdString();
+    }
+    {
+        SCOPED_TRACE("a FIFO");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(lockPath).constData(), 0644), 0);
+        const AnalyserRun run = runAnalyser({"--identify", "--port", instrument.path()});
+        QFile::remove(lockPath);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_TRUE(run.err.contains(lockPath) && run.err.contains("FIFO")) << run.err.toStdString();
+    }
 }
 
 // A run killed while it talks to a slow instrument leaves answers on their way and the instrument

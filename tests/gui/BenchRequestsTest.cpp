@@ -90,11 +90,13 @@ TEST_F(BenchRequests, TheLogIsSavedFromTheLogWindowsMenu) {
     ASSERT_FALSE(menu->actions().isEmpty());
     EXPECT_FALSE(menu->actions().back()->text().isEmpty()) << "the save entry ends the menu";
     const QString path = settingsDir.filePath("log.txt");
-    ASSERT_TRUE(logWindow.saveLog(path));
+    ASSERT_EQ(logWindow.saveLog(path), QString());
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(saved.readAll()), QStringLiteral("12:00:00 first line\nвторой ␀ line\n"));
-    EXPECT_FALSE(logWindow.saveLog(settingsDir.filePath("no-such-folder/log.txt")));
+    const QString text = QString::fromUtf8(saved.readAll());
+    EXPECT_EQ(text.mid(text.indexOf(u'\n') + 1), QStringLiteral("12:00:00 first line\nвторой ␀ line\n"))
+        << "after the line saying when it was saved";
+    EXPECT_NE(logWindow.saveLog(settingsDir.filePath("no-such-folder/log.txt")), QString());
 }
 
 // At a scale of 2 the drawn 501 x 555 would not fit a small screen.

@@ -133,6 +133,23 @@ TEST_F(WindowAtTheBench, APortTheSystemRefusesIsNamedInTheLogWithTheRemedy) {
     EXPECT_TRUE(main->ComboBoxCOM()->toolTip().contains(QStringLiteral("нет прав"))) << "the chooser tells why";
 }
 
+// Anyone may leave a FIFO in the lock folder under the port's lock name: the run does not wait on it,
+// the button comes back, and the log says what holds the port.
+TEST_F(WindowAtTheBench, AFifoLeftAsThePortsLockHoldsItAndIsNamed) {
+    PtyInstrument instrument({.number = 5});
+    const std::string lockPath = "/run/lock/LCK..pts_" + instrument.path().substr(instrument.path().rfind('/') + 1);
+    ASSERT_EQ(::mkfifo(lockPath.c_str(), 0644), 0);
+    choosePort(QString::fromStdString(instrument.path()));
+    identify();
+    ::unlink(lockPath.c_str());
+    const QString expected = QStringLiteral("Порт %1 удерживается его файлом блокировки %2, но это канал FIFO, а не "
+                                            "обычный файл")
+                                 .arg(QString::fromStdString(instrument.path()), QString::fromStdString(lockPath));
+    EXPECT_EQ(logWindow.Memo2()->toPlainText().split(u'\n').filter(expected).size(), 1)
+        << logWindow.Memo2()->toPlainText().toStdString();
+    EXPECT_EQ(values(), (QStringList{" ", " ", " "}));
+}
+
 // Named in the log window with the time and in the chooser itself, so that nobody has to open the
 // log window to learn that the port was the trouble; the mark goes with the next edit or run.
 TEST_F(WindowAtTheBench, APortThatIsNotThereIsNamedInTheLogAndOnTheChooser) {

@@ -20,6 +20,30 @@
         <translation>Порт %1: нет прав на его открытие (%2). Устройство принадлежит группе %3: вступите в неё и войдите в систему заново.</translation>
     </message>
     <message>
+        <source>Port %1 is held by its lock file %2, which is %3, not a regular file: no program leaves such a lock, and it is not waited on. If no program uses the port, an administrator can remove the file.</source>
+        <translation>Порт %1 удерживается его файлом блокировки %2, но это %3, а не обычный файл: такую блокировку программы не оставляют, и её не ждут. Если порт не занят ни одной программой, администратор может удалить этот файл.</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>канал FIFO</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>сокет</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>устройство</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>папка</translation>
+    </message>
+    <message>
+        <source>a symbolic link</source>
+        <translation>символическая ссылка</translation>
+    </message>
+    <message>
         <source>Port %1 is in use by another program (process %2); close it there and press again.</source>
         <translation>Порт %1 занят другой программой (процесс %2); закройте его там и нажмите ещё раз.</translation>
     </message>
@@ -50,6 +74,48 @@
     <message>
         <source>%1 Identification: %2, model %3.</source>
         <translation>%1 Идентификация: %2, модель %3.</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::LogWindowChannel</name>
+    <message>
+        <source>%1 could not be made (%2)</source>
+        <translation>%1 не удалось создать (%2)</translation>
+    </message>
+    <message>
+        <source>%1 could not be looked at (%2)</source>
+        <translation>%1 не удалось проверить (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link</source>
+        <translation>%1 — символическая ссылка</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 — не папка</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user (uid %2)</source>
+        <translation>%1 принадлежит другому пользователю (uid %2)</translation>
+    </message>
+    <message>
+        <source>%1 is open to other users (mode %2, not 0700)</source>
+        <translation>%1 открыта другим пользователям (права %2, а не 0700)</translation>
+    </message>
+    <message>
+        <source>%1 is answered by a program of another user</source>
+        <translation>на %1 отвечает программа другого пользователя</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::LogWindowServer</name>
+    <message>
+        <source>%1 could not be listened on (%2)</source>
+        <translation>на %1 не удалось ожидать подключений (%2)</translation>
+    </message>
+    <message>
+        <source>The command &quot;zlv-analyser --show-log&quot; cannot reach this window: %1.</source>
+        <translation>Команда «zlv-analyser --show-log» не сможет обратиться к этому окну: %1.</translation>
     </message>
 </context>
 <context>
@@ -128,8 +194,12 @@
         <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
     </message>
     <message>
-        <source>The log could not be saved to %1.</source>
-        <translation>Журнал не удалось сохранить в %1.</translation>
+        <source>The log could not be saved to %1: %2.</source>
+        <translation>Журнал не удалось сохранить в %1: %2.</translation>
+    </message>
+    <message>
+        <source>Log saved %1 by %2</source>
+        <translation>Журнал сохранён %1 программой %2</translation>
     </message>
     <message numerus="yes">
         <source> … [%n more byte(s) not shown]</source>

@@ -97,7 +97,29 @@ std::optional<PortRefusal> refusalOfOpen(int error, const std::string &path) {
     }
 }
 
+// What a lock file that is no regular file is instead.
+const char *lockFileTypeText(PortRefusal::LockFileType type) {
+    switch (type) {
+    case PortRefusal::LockFileType::Fifo:
+        return "a FIFO";
+    case PortRefusal::LockFileType::Socket:
+        return "a socket";
+    case PortRefusal::LockFileType::Device:
+        return "a device";
+    case PortRefusal::LockFileType::Directory:
+        return "a folder";
+    case PortRefusal::LockFileType::SymbolicLink:
+        return "a symbolic link";
+    case PortRefusal::LockFileType::Regular:
+        break;
+    }
+    return "";
+}
+
 std::string lockHolderText(const UucpLockFile::Holder &holder) {
+    if (holder.type != PortRefusal::LockFileType::Regular)
+        return "held by its lock file " + holder.lockPath + ", which is " + lockFileTypeText(holder.type) +
+               ", not a regular file";
     if (holder.pid)
         return "in use by another program (process " + std::to_string(*holder.pid) + ", lock file " + holder.lockPath +
                ")";
@@ -153,6 +175,8 @@ bool TermiosSerialDevice::open(const std::string &path) {
     if (const auto holder = lockFile_.acquire(path)) {
         PortRefusal refusal = portRefusal(PortRefusal::Kind::InUse, lockHolderText(*holder));
         refusal.holderPid = holder->pid;
+        refusal.lockFile = holder->lockPath;
+        refusal.lockFileType = holder->type;
         return refuse(refusal);
     }
     ::ioctl(fd_, TIOCEXCL);

@@ -83,22 +83,76 @@ bool isAlive(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-enum class Reading { Missing, Read, Unreadable };
+enum class Reading { Missing, Read, Unreadable, NotAFile };
 
-Reading readLock(const std::string &path, std::string &contents) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENAMETOOLONG ? Reading::Missing : Reading::Unreadable;
+struct LockLook {
+    Reading reading = Reading::Missing;
+    std::string contents;
+    PortRefusal::LockFileType type = PortRefusal::LockFileType::Regular;
+};
+
+PortRefusal::LockFileType typeOf(mode_t mode) {
+    using Type = PortRefusal::LockFileType;
+    switch (mode & S_IFMT) {
+    case S_IFIFO:
+        return Type::Fifo;
+    case S_IFSOCK:
+        return Type::Socket;
+    case S_IFCHR:
+    case S_IFBLK:
+        return Type::Device;
+    case S_IFDIR:
+        return Type::Directory;
+    case S_IFLNK:
+        return Type::SymbolicLink;
+    default:
+        return Type::Regular;
+    }
+}
+
+// Only a regular file is read: opening a FIFO waits for a writer, a device's open can do anything.
+// The file may be swapped between the look and the open, so the open never waits and what it opened
+// is looked at again.
+LockLook lookAt(const std::string &path) {
+    LockLook look;
+    struct stat node {};
+    if (::lstat(path.c_str(), &node) != 0) {
+        look.reading = errno == ENOENT || errno == ENAMETOOLONG ? Reading::Missing : Reading::Unreadable;
+        return look;
+    }
+    look.type = typeOf(node.st_mode);
+    if (!S_ISREG(node.st_mode)) {
+        look.reading = Reading::NotAFile;
+        return look;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        look.reading = errno == ENOENT ? Reading::Missing : Reading::Unreadable;
+        return look;
+    }
+    if (::fstat(fd, &node) != 0 || !S_ISREG(node.st_mode)) {
+        ::close(fd);
+        look.type = typeOf(node.st_mode);
+        look.reading = Reading::NotAFile;
+        return look;
+    }
     std::array<char, kLongestLock> buffer{};
     ssize_t got = 0;
     do
         got = ::read(fd, buffer.data(), buffer.size());
     while (got < 0 && errno == EINTR);
     ::close(fd);
-    if (got < 0)
-        return Reading::Unreadable;
-    contents.assign(buffer.data(), static_cast<std::size_t>(got));
-    return Reading::Read;
+    if (got < 0) {
+        look.reading = Reading::Unreadable;
+        return look;
+    }
+    look.reading = Reading::Read;
+    look.contents.assign(buffer.data(), static_cast<std::size_t>(got));
+    return look;
+}
+
+UucpLockFile::Holder holderOf(const std::string &path, const LockLook &look) {
+    return {path, look.reading == Reading::Read ? ownerOf(look.contents) : std::nullopt, look.type};
 }
 
 // Written under a private name and linked into place, so that nobody ever reads a half-written lock.
@@ -154,13 +208,12 @@ std::optional<UucpLockFile::Holder> UucpLockFile::acquire(const std::string &dev
         for (const std::string &name : names) {
             std::string path = directory;
             path.append("/").append(name);
-            std::string contents;
-            const Reading reading = readLock(path, contents);
-            if (reading == Reading::Missing)
+            const LockLook look = lookAt(path);
+            if (look.reading == Reading::Missing)
                 continue;
-            const auto pid = reading == Reading::Read ? ownerOf(contents) : std::nullopt;
-            if (!pid || isAlive(*pid))
-                return Holder{path, pid};
+            const Holder holder = holderOf(path, look);
+            if (!holder.pid || isAlive(*holder.pid))
+                return holder;
             // The owner is gone: its lock no longer means anything.
             ::unlink(path.c_str());
         }
@@ -171,12 +224,9 @@ std::optional<UucpLockFile::Holder> UucpLockFile::acquire(const std::string &dev
         case Creation::Created:
             taken_ = path;
             return std::nullopt;
-        case Creation::Exists: {
+        case Creation::Exists:
             // Someone was quicker between the look and the link.
-            std::string contents;
-            const auto pid = readLock(path, contents) == Reading::Read ? ownerOf(contents) : std::nullopt;
-            return Holder{path, pid};
-        }
+            return holderOf(path, lookAt(path));
         case Creation::Impossible:
             break;
         }
@@ -188,8 +238,8 @@ void UucpLockFile::release() {
     if (taken_.empty())
         return;
     // Only a lock that is still ours goes.
-    std::string contents;
-    if (readLock(taken_, contents) == Reading::Read && ownerOf(contents) == ::getpid())
+    const LockLook look = lookAt(taken_);
+    if (look.reading == Reading::Read && ownerOf(look.contents) == ::getpid())
         ::unlink(taken_.c_str());
     taken_.clear();
 }

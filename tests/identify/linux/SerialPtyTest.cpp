@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -192,6 +197,49 @@ bool exists(const std::string &path) {
     return ::lstat(path.c_str(), &node) == 0;
 }
 
+// Lets go of whoever opens the FIFO at `path` to read it, and remembers that someone did: a reader
+// that waited is seen instead of hanging the test.
+class FifoWatch {
+public:
+    explicit FifoWatch(std::string path)
+        : thread_([this, path = std::move(path)] {
+              while (!stop_) {
+                  const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (writer >= 0) {
+                      opened_ = true;
+                      ::close(writer);
+                  }
+                  std::this_thread::sleep_for(5ms);
+              }
+          }) {}
+    ~FifoWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    FifoWatch(const FifoWatch &) = delete;
+    FifoWatch &operator=(const FifoWatch &) = delete;
+
+    bool opened() const { return opened_; }
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::atomic<bool> opened_ = false;
+    std::thread thread_;
+};
+
+// A socket file, as a program bound to it leaves it.
+bool makeSocketFile(const std::string &path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    const int bound = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool made = bound >= 0 && ::bind(bound, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(bound);
+    return made;
+}
+
 std::string contentsOf(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
@@ -201,13 +249,29 @@ std::string contentsOf(const std::string &path) {
 
 // How other serial programs hold a port, and whether the analyser keeps out: a held port is refused as
 // in use, with nothing written to it and the other program's lock left in place; a lock whose owner
-// is gone is removed and the port used; the analyser's own lock goes when it closes the port.
+// is gone is removed and the port used; the analyser's own lock goes when it closes the port. Anyone
+// may write in the lock folder: a lock that is no regular file holds the port too, named with what it
+// is, and is never opened (a FIFO would keep the open waiting for a writer).
 TEST_F(SerialPtyTest, LocksOfOtherProgramsAreHonoured) {
-    enum class Hold { None, Flock, UucpTenDigits, UucpBinary, UucpUnreadable, UucpLastComponent, UucpStale };
+    enum class Hold {
+        None,
+        Flock,
+        UucpTenDigits,
+        UucpBinary,
+        UucpUnreadable,
+        UucpLastComponent,
+        UucpStale,
+        UucpFifo,
+        UucpSocket,
+        UucpDirectory,
+        UucpSymbolicLink
+    };
+    using Type = PortRefusal::LockFileType;
     struct Case {
         const char *name;
         Hold hold;
         bool inUse;
+        Type lockType = Type::Regular;
     };
     const Case cases[] = {
         {"no lock", Hold::None, false},
@@ -217,6 +281,10 @@ TEST_F(SerialPtyTest, LocksOfOtherProgramsAreHonoured) {
         {"UUCP lock whose owner cannot be read", Hold::UucpUnreadable, true},
         {"UUCP lock named by the last component", Hold::UucpLastComponent, true},
         {"UUCP lock of a process that is gone", Hold::UucpStale, false},
+        {"a FIFO in place of the lock", Hold::UucpFifo, true, Type::Fifo},
+        {"a socket file in place of the lock", Hold::UucpSocket, true, Type::Socket},
+        {"a folder in place of the lock", Hold::UucpDirectory, true, Type::Directory},
+        {"a symbolic link in place of the lock", Hold::UucpSymbolicLink, true, Type::SymbolicLink},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,16 +321,48 @@ TEST_F(SerialPtyTest, LocksOfOtherProgramsAreHonoured) {
             lockText = tenDigits(other->pid());
             other->end();
             break;
+        case Hold::UucpFifo:
+            ASSERT_EQ(::mkfifo(lockPath.c_str(), 0644), 0);
+            break;
+        case Hold::UucpSocket:
+            ASSERT_TRUE(makeSocketFile(lockPath));
+            break;
+        case Hold::UucpDirectory:
+            ASSERT_EQ(::mkdir(lockPath.c_str(), 0755), 0);
+            break;
+        case Hold::UucpSymbolicLink:
+            // To a lock of a live process: a link is still nobody's lock.
+            other.emplace();
+            std::ofstream("/run/lock/zlv-lock-target", std::ios::binary) << tenDigits(other->pid());
+            ASSERT_EQ(::symlink("/run/lock/zlv-lock-target", lockPath.c_str()), 0);
+            break;
         }
         if (!lockText.empty())
             std::ofstream(lockPath, std::ios::binary) << lockText;
+        struct stat planted {};
+        ::lstat(lockPath.c_str(), &planted);
 
+        std::optional<FifoWatch> fifoWatch;
+        if (c.hold == Hold::UucpFifo)
+            fifoWatch.emplace(lockPath);
         ASSERT_EQ(link.ProbePort(), c.inUse ? 0u : 1u);
         if (c.inUse) {
             ASSERT_TRUE(link.lastAttempt().refusal);
-            EXPECT_EQ(link.lastAttempt().refusal->kind, PortRefusal::Kind::InUse) << link.lastAttempt().refusal->reason;
-            if (other && c.hold != Hold::Flock) {
-                EXPECT_EQ(link.lastAttempt().refusal->holderPid, other->pid()) << "the holder is named";
+            const PortRefusal refusal = *link.lastAttempt().refusal;
+            EXPECT_EQ(refusal.kind, PortRefusal::Kind::InUse) << refusal.reason;
+            if (other && c.hold != Hold::Flock && c.lockType == Type::Regular) {
+                EXPECT_EQ(refusal.holderPid, other->pid()) << "the holder is named";
+            }
+            if (c.hold != Hold::Flock) {
+                EXPECT_EQ(refusal.lockFile, lockPath);
+                EXPECT_NE(refusal.reason.find(lockPath), std::string::npos) << refusal.reason;
+                struct stat left {};
+                EXPECT_TRUE(::lstat(lockPath.c_str(), &left) == 0 && left.st_ino == planted.st_ino)
+                    << "the lock was removed or replaced";
+            }
+            EXPECT_EQ(refusal.lockFileType, c.lockType);
+            if (fifoWatch) {
+                EXPECT_FALSE(fifoWatch->opened()) << "the FIFO was opened";
             }
             EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
             EXPECT_EQ(instrument->bytesReceived(), 0) << "bytes were written to a port another program holds";
@@ -273,7 +373,9 @@ TEST_F(SerialPtyTest, LocksOfOtherProgramsAreHonoured) {
             EXPECT_EQ(link.ReadDeviceWord(82), 4242);
             EXPECT_FALSE(exists(lockPath)) << "a lock was left behind";
         }
-        ::unlink(lockPath.c_str());
+        fifoWatch.reset();
+        std::filesystem::remove(lockPath);
+        std::filesystem::remove("/run/lock/zlv-lock-target");
         other.reset();
     }
 }
