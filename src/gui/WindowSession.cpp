@@ -89,6 +89,10 @@ void WindowSession::attach(TFMain &mainWindow) {
     guarded([this] { listen(main_->listeningPortText(), false); });
 }
 
+void WindowSession::note(const QString &line) {
+    logWindow_.appendLine(line);
+}
+
 QList<SystemPort> WindowSession::systemPorts() {
     QList<SystemPort> ports;
     for (const SerialPortInfo &port : identification_.serialPorts()) {
