@@ -318,8 +318,15 @@ void TFMain::ButtonInitClick() {
     const PortChoice choice = portChoice();
     try {
         Identification::checkPortChoice(choice);
-    } catch (const PortNameError &) {
-        raiseWindowError(tr("Port name %1 is too short").arg(quoted(ui_->ComboBoxCOM->currentText().trimmed())));
+    } catch (const PortNameError &error) {
+        const QString text = quoted(ui_->ComboBoxCOM->currentText().trimmed());
+        if (error.kind() == PortNameError::Kind::TooShort)
+            raiseWindowError(tr("Port name %1 is too short").arg(text));
+        // Said where the port is chosen, as a refused port is; no other port is probed instead.
+        const QString reason = tr("Port name %1 names no port: choose one from the list.").arg(text);
+        FTest.appendLine(timeNow() + u' ' + reason);
+        ui_->ComboBoxCOM->markFailure(reason);
+        return;
     }
     settings().setValue(kLastPortKey, ui_->ComboBoxCOM->currentText().trimmed());
     ui_->ComboBoxCOM->clearFailure();
