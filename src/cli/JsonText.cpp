@@ -52,17 +52,31 @@ const std::array<std::string, 256> &singleByteJson() {
     return table;
 }
 
+bool plainAscii(unsigned char c) {
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+// Appends the longest run at the start of `text` that needs no escape, and drops it from `text`.
+void appendPlainRun(std::string &out, std::string_view &text) {
+    std::size_t run = 0;
+    while (run < text.size() && plainAscii(static_cast<unsigned char>(text[run])))
+        ++run;
+    out.append(text.data(), run);
+    text.remove_prefix(run);
+}
+
 } // namespace
 
 void appendJsonString(std::string &out, std::string_view utf8) {
     out += '"';
-    for (const char c : utf8) {
+    for (appendPlainRun(out, utf8); !utf8.empty(); appendPlainRun(out, utf8)) {
         std::array<char, 6> buffer{};
-        const std::string_view escape = asciiEscape(static_cast<unsigned char>(c), buffer);
+        const std::string_view escape = asciiEscape(static_cast<unsigned char>(utf8.front()), buffer);
         if (escape.empty())
-            out += c;
+            out += utf8.front();
         else
             out += escape;
+        utf8.remove_prefix(1);
     }
     out += '"';
 }
@@ -70,8 +84,10 @@ void appendJsonString(std::string &out, std::string_view utf8) {
 void appendJsonSingleByteString(std::string &out, std::string_view singleByte) {
     const auto &table = singleByteJson();
     out += '"';
-    for (const char c : singleByte)
-        out += table[static_cast<unsigned char>(c)];
+    for (appendPlainRun(out, singleByte); !singleByte.empty(); appendPlainRun(out, singleByte)) {
+        out += table[static_cast<unsigned char>(singleByte.front())];
+        singleByte.remove_prefix(1);
+    }
     out += '"';
 }
 
@@ -113,15 +129,14 @@ void appendJsonNumber(std::string &out, float value) {
 void appendJsonInteger(std::string &out, std::int64_t value) {
     char text[24];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, result.ptr);
+    out.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
 std::string &JsonObjectWriter::member(std::string_view name) {
-    if (!first_)
-        out_ += ',';
+    out_ += first_ ? "\"" : ",\"";
     first_ = false;
-    appendJsonString(out_, name);
-    out_ += ':';
+    out_ += name;
+    out_ += "\":";
     return out_;
 }
 

@@ -25,7 +25,8 @@ class JsonObjectWriter {
 public:
     explicit JsonObjectWriter(std::string &out) : out_(out) { out_ += '{'; }
 
-    // Writes the member's name and gives the text that its value is to be appended to.
+    // Writes the member's name (the program's own, which needs no escape) and gives the text that
+    // its value is to be appended to.
     std::string &member(std::string_view name);
     void end() { out_ += '}'; }
 

@@ -29,30 +29,32 @@ std::optional<std::chrono::year_month_day> dateOf(OleDate value) {
     return kEpoch + std::chrono::days(static_cast<std::int64_t>(days));
 }
 
-void appendDigits(std::string &out, unsigned value, int count) {
-    char digits[4];
+// The digits of `value`, `count` of them with leading zeros, at `at`; gives where they end.
+char *writeDigits(char *at, unsigned value, int count) {
     for (int i = count - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + value % 10);
+        at[i] = static_cast<char>('0' + value % 10);
         value /= 10;
     }
-    out.append(digits, static_cast<std::size_t>(count));
+    return at + count;
 }
 
-void appendDate(std::string &out, const std::chrono::year_month_day &date) {
-    appendDigits(out, static_cast<unsigned>(static_cast<int>(date.year())), 4);
-    out += '-';
-    appendDigits(out, static_cast<unsigned>(date.month()), 2);
-    out += '-';
-    appendDigits(out, static_cast<unsigned>(date.day()), 2);
+// "2024-05-17" at `at`.
+char *writeDate(char *at, const std::chrono::year_month_day &date) {
+    at = writeDigits(at, static_cast<unsigned>(static_cast<int>(date.year())), 4);
+    *at++ = '-';
+    at = writeDigits(at, static_cast<unsigned>(date.month()), 2);
+    *at++ = '-';
+    return writeDigits(at, static_cast<unsigned>(date.day()), 2);
 }
 
-void appendTime(std::string &out, long long msOfDay) {
+// "10:30:00" at `at`.
+char *writeTime(char *at, long long msOfDay) {
     const auto seconds = static_cast<unsigned>(msOfDay / 1000);
-    appendDigits(out, seconds / 3600, 2);
-    out += ':';
-    appendDigits(out, seconds / 60 % 60, 2);
-    out += ':';
-    appendDigits(out, seconds % 60, 2);
+    at = writeDigits(at, seconds / 3600, 2);
+    *at++ = ':';
+    at = writeDigits(at, seconds / 60 % 60, 2);
+    *at++ = ':';
+    return writeDigits(at, seconds % 60, 2);
 }
 
 } // namespace
@@ -67,23 +69,30 @@ void appendIsoDateTime(std::string &out, OleDate value) {
     const auto date = dateOf(value);
     if (!date)
         return;
-    appendDate(out, *date);
-    out += 'T';
-    appendTime(out, msOfDay(value));
+    char text[32];
+    char *end = writeDate(text, *date);
+    *end++ = 'T';
+    end = writeTime(end, msOfDay(value));
+    out.append(text, static_cast<std::size_t>(end - text));
 }
 
 void appendIsoDate(std::string &out, OleDate value) {
-    if (const auto date = dateOf(value))
-        appendDate(out, *date);
+    const auto date = dateOf(value);
+    if (!date)
+        return;
+    char text[16];
+    out.append(text, static_cast<std::size_t>(writeDate(text, *date) - text));
 }
 
 void appendIsoTime(std::string &out, OleDate value) {
     if (!std::isfinite(value))
         return;
     const long long ms = msOfDay(value);
-    appendTime(out, ms);
-    out += '.';
-    appendDigits(out, static_cast<unsigned>(ms % 1000), 3);
+    char text[16];
+    char *end = writeTime(text, ms);
+    *end++ = '.';
+    end = writeDigits(end, static_cast<unsigned>(ms % 1000), 3);
+    out.append(text, static_cast<std::size_t>(end - text));
 }
 
 } // namespace zlv
