@@ -21,14 +21,14 @@
 // The report stream of the real `zlv-analyser --listen --json` into /dev/null, fed over loopback
 // by one sender on one connection or by a hundred at once, against the floor of reading the same
 // bytes from the same sockets and nothing else. Each run sends 100,000 valid reports and ends when
-// the program has shown them all (--count), or after two minutes.
+// the program has shown them all (--count), or after a minute.
 namespace {
 
 using namespace zlv;
 
 constexpr int kReports = 100000;
 constexpr int kReportsPerPiece = 100;
-constexpr int kBoundMs = 120000;
+constexpr int kBoundMs = 60000;
 
 // What every sender sends, in writes of a hundred reports.
 std::vector<std::string> piecesFor(int senders) {
@@ -102,7 +102,8 @@ void ListenJson(benchmark::State &state) {
         if (!ended) {
             analyser.kill();
             analyser.waitForFinished();
-            state.SkipWithError("the analyser did not show every report within two minutes");
+            // A report that the listener cut in two (its quiet flush, while the loop was busy) never shows.
+            state.SkipWithError("the analyser did not show every report within a minute");
             break;
         }
         sending.join();
@@ -186,7 +187,7 @@ void ReadSocketFloor(benchmark::State &state) {
         sending.join();
         cpu += readCpu;
         if (received != bytes || sending.failed() != 0) {
-            state.SkipWithError("not every byte arrived within two minutes");
+            state.SkipWithError("not every byte arrived within a minute");
             break;
         }
     }

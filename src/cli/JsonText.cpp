@@ -133,10 +133,17 @@ void appendJsonInteger(std::string &out, std::int64_t value) {
 }
 
 std::string &JsonObjectWriter::member(std::string_view name) {
-    out_ += first_ ? "\"" : ",\"";
+    // Grown once per member, and written in place: a record has some forty.
+    const std::size_t at = out_.size();
+    out_.resize(at + (first_ ? 0 : 1) + name.size() + 3);
+    char *text = out_.data() + at;
+    if (!first_)
+        *text++ = ',';
     first_ = false;
-    out_ += name;
-    out_ += "\":";
+    *text++ = '"';
+    text += name.copy(text, name.size());
+    *text++ = '"';
+    *text = ':';
     return out_;
 }
 
