@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace zlv {
 
@@ -65,6 +66,20 @@ void appendPlainRun(std::string &out, std::string_view &text) {
     text.remove_prefix(run);
 }
 
+// `tenths` / 10 as a decimal: "-0.7", "23.5", "12".
+void appendTenths(std::string &out, std::int64_t tenths) {
+    if (tenths < 0)
+        out += '-';
+    const auto magnitude = static_cast<std::uint64_t>(tenths < 0 ? -tenths : tenths);
+    char text[24];
+    const auto written = std::to_chars(text, text + sizeof text, magnitude / 10);
+    out.append(text, static_cast<std::size_t>(written.ptr - text));
+    if (magnitude % 10 != 0) {
+        out += '.';
+        out += static_cast<char>('0' + magnitude % 10);
+    }
+}
+
 } // namespace
 
 void appendJsonString(std::string &out, std::string_view utf8) {
@@ -100,6 +115,15 @@ void appendJsonNumber(std::string &out, float value) {
     if (value == 0) {
         out += '0';
         return;
+    }
+    // Most values are tenths, as reports send them: below 2^19 a float's spacing is under a tenth,
+    // so the tenths that read back as it are its shortest decimal, written from the integer.
+    if (std::fabs(value) < 0x1p19f) {
+        const double tenths = std::nearbyint(static_cast<double>(value) * 10);
+        if (static_cast<float>(tenths / 10) == value) {
+            appendTenths(out, static_cast<std::int64_t>(tenths));
+            return;
+        }
     }
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, value);

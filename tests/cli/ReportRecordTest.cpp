@@ -182,6 +182,24 @@ TEST(RecordNumbers, AreWrittenAsQtWroteThem) {
     EXPECT_EQ(jsonNumber(0.1f), "0.1");
 }
 
+// Tenths are written straight from the integer: every one that a float below 2^19 can be.
+TEST(RecordNumbers, EveryTenthIsItsShortestDecimal) {
+    for (std::int64_t tenths = -5242880; tenths <= 5242880; ++tenths) {
+        const auto value = static_cast<float>(static_cast<double>(tenths) / 10);
+        if (value == 0)
+            continue;
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value);
+        const std::string_view shortest(text, static_cast<std::size_t>(written.ptr - text));
+        // What is shorter as an exponent is a whole number, which Qt writes as an integer (above).
+        if (shortest.find('e') == std::string_view::npos) {
+            ASSERT_EQ(jsonNumber(value), shortest) << tenths;
+        }
+    }
+    for (const float value : {1e5f, 2e5f, -5e5f, 100000.1f, 524287.9f, -0.7f, 0.1f})
+        EXPECT_EQ(jsonNumber(value), qtJsonNumber(value));
+}
+
 std::string qtJsonString(const QString &text) {
     const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     return json.mid(1, json.size() - 2).toStdString();
