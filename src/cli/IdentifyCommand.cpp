@@ -3,6 +3,7 @@
 #include "cli/ExitCode.h"
 #include "cli/JsonTime.h"
 #include "cli/Output.h"
+#include "cli/ToolVersion.h"
 #include "common/GridLabels.h"
 #include "identify/Identification.h"
 #include "identify/PortChooser.h"
@@ -39,7 +40,7 @@ QJsonObject json(const IdentificationOutcome &outcome) {
     }
     const auto &port = outcome.port;
     const bool refused = port && port->refusal;
-    return QJsonObject{
+    QJsonObject record{
         {QStringLiteral("model"), cell(outcome.identity.model)},
         {QStringLiteral("version"), cell(outcome.identity.version)},
         {QStringLiteral("identifier"), cell(outcome.identity.identifier)},
@@ -51,6 +52,8 @@ QJsonObject json(const IdentificationOutcome &outcome) {
         {QStringLiteral("hid"), hid},
         {QStringLiteral("time"), isoNow()},
     };
+    insertToolVersion(record);
+    return record;
 }
 
 void printText(const IdentificationOutcome &outcome) {

@@ -2,6 +2,7 @@
 
 #include "cli/ExitCode.h"
 #include "cli/Output.h"
+#include "cli/ToolVersion.h"
 #include "present/TextHelpers.h"
 
 #include <QJsonArray>
@@ -26,13 +27,16 @@ int runListPorts(const CommandLineRequest &request, SerialPortList &serialPorts)
     const std::vector<SerialPortInfo> ports = serialPorts.listPorts();
     if (request.json) {
         QJsonArray list;
-        for (const SerialPortInfo &port : ports)
-            list.append(QJsonObject{{QStringLiteral("path"), utf8(port.systemPath)},
-                                    {QStringLiteral("description"), utf8(port.description)},
-                                    {QStringLiteral("manufacturer"), utf8(port.manufacturer)},
-                                    {QStringLiteral("serial"), utf8(port.serialNumber)},
-                                    {QStringLiteral("vendor_id"), optionalHexJson(port.vendorId)},
-                                    {QStringLiteral("product_id"), optionalHexJson(port.productId)}});
+        for (const SerialPortInfo &port : ports) {
+            QJsonObject record{{QStringLiteral("path"), utf8(port.systemPath)},
+                               {QStringLiteral("description"), utf8(port.description)},
+                               {QStringLiteral("manufacturer"), utf8(port.manufacturer)},
+                               {QStringLiteral("serial"), utf8(port.serialNumber)},
+                               {QStringLiteral("vendor_id"), optionalHexJson(port.vendorId)},
+                               {QStringLiteral("product_id"), optionalHexJson(port.productId)}};
+            insertToolVersion(record);
+            list.append(record);
+        }
         printLine(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
         return kExitFound;
     }

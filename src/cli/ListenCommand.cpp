@@ -3,13 +3,12 @@
 #include "cli/ExitCode.h"
 #include "cli/JsonTime.h"
 #include "cli/Output.h"
-#include "cli/ReportRecord.h"
+#include "cli/ReportStream.h"
 #include "present/HandlerGuard.h"
 #include "reports/MessageLog.h"
 #include "reports/listener/ReportPipeline.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
 #include <QTimer>
 
 #include <exception>
@@ -31,18 +30,18 @@ int runListen(const CommandLineRequest &request, const WatchTermination &watchTe
     };
     QTimer idle;
     idle.setSingleShot(true);
+    ReportStream stream(request.json, printLines, [] { return isoNow().toStdString(); });
     const auto print = [&](const ProcessedReport &report) {
         if (done)
             return;
-        if (request.idleTimeout)
-            idle.start();
-        if (request.json)
-            printLine(
-                QString::fromUtf8(QJsonDocument(reportRecordJson(report, isoNow())).toJson(QJsonDocument::Compact)));
-        else
-            printLine(reportRecordText(report));
+        stream.record(report);
         if (report.identity && ++shown == request.count.value_or(0))
             stop();
+    };
+    // The records of a tick all come at its end, and so does the start of the quiet period.
+    const auto tickEnded = [&] {
+        if (stream.endTick() && request.idleTimeout && !done)
+            idle.start();
     };
     const auto guard = [&](const std::function<void()> &handler) {
         runGuarded(
@@ -57,7 +56,7 @@ int runListen(const CommandLineRequest &request, const WatchTermination &watchTe
         printError(
             QStringLiteral("report queue full: %1 line(s) of %2 byte(s) dropped").arg(losses.lines).arg(losses.bytes));
     };
-    ReportPipeline pipeline(log, {nullptr, print, reportLosses, nullptr}, guard);
+    ReportPipeline pipeline(log, {nullptr, print, reportLosses, tickEnded}, guard);
 
     try {
         pipeline.listener().start(std::to_string(request.tcpPort));
@@ -88,6 +87,8 @@ int runListen(const CommandLineRequest &request, const WatchTermination &watchTe
     }
 
     QCoreApplication::exec();
+    // A tick that failed midway leaves its records unwritten until here.
+    stream.endTick();
     if (failed)
         return kExitNothing;
     return shown > 0 ? kExitFound : kExitNothing;

@@ -6,16 +6,24 @@ namespace zlv {
 
 namespace {
 
+void write(std::FILE *stream, std::string_view bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    std::fflush(stream);
+}
+
 void writeLine(std::FILE *stream, const QString &line) {
     const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    write(stream, {bytes.constData(), static_cast<std::size_t>(bytes.size())});
 }
 
 } // namespace
 
 void printLine(const QString &line) {
     writeLine(stdout, line);
+}
+
+void printLines(std::string_view lines) {
+    write(stdout, lines);
 }
 
 void printStatus(const QString &line) {

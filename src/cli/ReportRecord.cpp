@@ -1,129 +1,142 @@
 #include "cli/ReportRecord.h"
 
+#include "cli/JsonText.h"
+#include "cli/JsonTime.h"
+#include "cli/ToolVersion.h"
 #include "common/Cp1251.h"
-#include "present/TextHelpers.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QJsonArray>
-#include <QTime>
-
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <array>
 
 namespace zlv {
 
 namespace {
 
-constexpr qint64 kMsPerDay = 86400000;
-
-QString fromSingleByte(const std::string &text) {
-    return QString::fromStdU32String(decodeCp1251(text));
+// Each byte of Windows-1251 as a text record writes it: UTF-8, a control character as \xNN.
+const std::array<std::string, 256> &singleByteText() {
+    static const std::array<std::string, 256> table = [] {
+        constexpr char kHexDigits[] = "0123456789abcdef";
+        std::array<std::string, 256> bytes;
+        for (std::size_t b = 0; b < bytes.size(); ++b)
+            bytes[b] = b < 0x20 || b == 0x7F ? std::string{'\\', 'x', kHexDigits[b >> 4], kHexDigits[b & 0xF]}
+                                             : cp1251ToUtf8(std::string(1, static_cast<char>(b)));
+        return bytes;
+    }();
+    return table;
 }
 
-QString oneLine(const QString &text) {
-    QString line;
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            line += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            line += c;
+void appendOneLine(std::string &out, std::string_view singleByte) {
+    const auto &table = singleByteText();
+    for (const char c : singleByte)
+        out += table[static_cast<unsigned char>(c)];
+}
+
+template <std::size_t N> void appendNumbers(std::string &out, const std::array<float, N> &values) {
+    out += '[';
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0)
+            out += ',';
+        appendJsonNumber(out, values[i]);
     }
-    return line;
+    out += ']';
 }
 
-// The float as the shortest decimal that reads back as it, so 0.1 * 23 prints 2.3.
-double shortest(float value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text - 1, value);
-    if (error != std::errc())
-        return value;
-    *end = '\0';
-    return std::strtod(text, nullptr);
+using DateFormat = void (*)(std::string &out, OleDate value);
+
+void appendDateString(std::string &out, DateFormat format, OleDate value) {
+    out += '"';
+    format(out, value);
+    out += '"';
 }
 
-// The integer part counts days from 30 December 1899, toward zero; the fraction is the time of
-// day, also before 1899.
-QDateTime oleDateTime(OleDate value) {
-    const double days = std::trunc(value);
-    qint64 ms = std::llround(std::fabs(value - days) * kMsPerDay);
-    ms = std::min(ms, kMsPerDay - 1);
-    return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(days)),
-                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+template <std::size_t N> void appendDateTimes(std::string &out, const std::array<OleDate, N> &values) {
+    out += '[';
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0)
+            out += ',';
+        appendDateString(out, appendIsoDateTime, values[i]);
+    }
+    out += ']';
 }
 
-QString isoDateTime(OleDate value) {
-    return oleDateTime(value).toString(Qt::ISODate);
-}
-
-QJsonArray numbers(const std::array<float, 5> &values) {
-    QJsonArray array;
-    for (const float value : values)
-        array.append(shortest(value));
-    return array;
+// Every member of `sdevices` by name: dates as ISO 8601, numbers as numbers.
+void appendFields(std::string &out, const sdevices &r) {
+    JsonObjectWriter fields(out);
+    appendJsonSingleByteString(fields.member("address"), r.address);
+    appendJsonInteger(fields.member("byte1"), r.byte1);
+    appendJsonInteger(fields.member("byte2"), r.byte2);
+    appendJsonSingleByteString(fields.member("code"), r.code);
+    appendJsonInteger(fields.member("integer1"), r.integer1);
+    appendJsonInteger(fields.member("integer2"), r.integer2);
+    appendJsonSingleByteString(fields.member("number"), r.number);
+    appendDateString(fields.member("processedDate"), appendIsoDate, r.processedDate);
+    appendDateString(fields.member("processedTime"), appendIsoTime, r.processedTime);
+    appendDateString(fields.member("reportTime"), appendIsoDateTime, r.reportTime);
+    appendDateTimes(fields.member("seriesTime"), r.seriesTime);
+    appendNumbers(fields.member("seriesValue1"), r.seriesValue1);
+    appendNumbers(fields.member("seriesValue2"), r.seriesValue2);
+    appendJsonSingleByteString(fields.member("text"), r.text);
+    appendJsonNumber(fields.member("value1"), r.value1);
+    appendJsonNumber(fields.member("value2"), r.value2);
+    appendJsonNumber(fields.member("value3"), r.value3);
+    appendJsonNumber(fields.member("value4"), r.value4);
+    appendJsonNumber(fields.member("value5"), r.value5);
+    appendJsonNumber(fields.member("value6"), r.value6);
+    appendJsonNumber(fields.member("value7"), r.value7);
+    appendJsonNumber(fields.member("value8"), r.value8);
+    fields.end();
 }
 
 } // namespace
 
-QString reportRecordText(const ProcessedReport &report) {
-    const QString sender = oneLine(fromSingleByte(report.sender));
-    if (report.identity)
-        return QStringList{utf8(report.identity->model), utf8(report.identity->version),
-                           utf8(report.identity->identifier), sender}
-            .join(u'\t');
-    const ReportFailure &failure = report.failure;
-    return QStringLiteral("not shown\tfield %1 (%2) '%3': %4\t%5")
-        .arg(failure.field)
-        .arg(utf8(failure.name), oneLine(fromSingleByte(failure.text)), utf8(failure.reason), sender);
-}
-
-QJsonObject recordJson(const sdevices &r) {
-    QJsonArray seriesTime;
-    for (const OleDate time : r.seriesTime)
-        seriesTime.append(isoDateTime(time));
-    return QJsonObject{
-        {QStringLiteral("number"), fromSingleByte(r.number)},
-        {QStringLiteral("code"), fromSingleByte(r.code)},
-        {QStringLiteral("text"), fromSingleByte(r.text)},
-        {QStringLiteral("value1"), shortest(r.value1)},
-        {QStringLiteral("value2"), shortest(r.value2)},
-        {QStringLiteral("value3"), shortest(r.value3)},
-        {QStringLiteral("value4"), shortest(r.value4)},
-        {QStringLiteral("reportTime"), isoDateTime(r.reportTime)},
-        {QStringLiteral("processedDate"), oleDateTime(r.processedDate).date().toString(Qt::ISODate)},
-        {QStringLiteral("processedTime"), oleDateTime(r.processedTime).time().toString(Qt::ISODateWithMs)},
-        {QStringLiteral("value5"), shortest(r.value5)},
-        {QStringLiteral("value6"), shortest(r.value6)},
-        {QStringLiteral("value7"), shortest(r.value7)},
-        {QStringLiteral("value8"), shortest(r.value8)},
-        {QStringLiteral("byte1"), r.byte1},
-        {QStringLiteral("byte2"), r.byte2},
-        {QStringLiteral("integer2"), r.integer2},
-        {QStringLiteral("integer1"), r.integer1},
-        {QStringLiteral("seriesValue1"), numbers(r.seriesValue1)},
-        {QStringLiteral("seriesValue2"), numbers(r.seriesValue2)},
-        {QStringLiteral("seriesTime"), seriesTime},
-        {QStringLiteral("address"), fromSingleByte(r.address)},
-    };
-}
-
-QJsonObject reportRecordJson(const ProcessedReport &report, const QString &time) {
-    QJsonObject record{{QStringLiteral("time"), time},
-                       {QStringLiteral("address"), fromSingleByte(report.sender)},
-                       {QStringLiteral("shown"), report.identity.has_value()}};
+void appendRecordText(std::string &out, const ProcessedReport &report) {
     if (report.identity) {
-        record.insert(QStringLiteral("model"), utf8(report.identity->model));
-        record.insert(QStringLiteral("version"), utf8(report.identity->version));
-        record.insert(QStringLiteral("identifier"), utf8(report.identity->identifier));
-        record.insert(QStringLiteral("fields"), recordJson(report.record));
+        for (const std::string *value :
+             {&report.identity->model, &report.identity->version, &report.identity->identifier}) {
+            out += *value;
+            out += '\t';
+        }
     } else {
-        record.insert(QStringLiteral("field"), report.failure.field);
-        record.insert(QStringLiteral("name"), utf8(report.failure.name));
-        record.insert(QStringLiteral("text"), fromSingleByte(report.failure.text));
-        record.insert(QStringLiteral("error"), utf8(report.failure.reason));
+        const ReportFailure &failure = report.failure;
+        out += "not shown\tfield ";
+        appendJsonInteger(out, failure.field);
+        out += " (";
+        out += failure.name;
+        out += ") '";
+        appendOneLine(out, failure.text);
+        out += "': ";
+        out += failure.reason;
+        out += '\t';
     }
-    return record;
+    appendOneLine(out, report.sender);
+}
+
+void appendRecordJson(std::string &out, const ProcessedReport &report, std::string_view time) {
+    const std::string &number = report.record.number;
+    JsonObjectWriter record(out);
+    appendJsonSingleByteString(record.member("address"), report.sender);
+    if (report.identity) {
+        appendFields(record.member("fields"), report.record);
+        appendJsonString(record.member("identifier"), report.identity->identifier);
+        appendJsonString(record.member("model"), report.identity->model);
+        if (!number.empty())
+            appendJsonSingleByteString(record.member("number"), number);
+        record.member("shown") += "true";
+        appendJsonString(record.member("time"), time);
+        appendJsonString(record.member(kToolVersionMember), programVersion());
+        appendJsonString(record.member("version"), report.identity->version);
+    } else {
+        const ReportFailure &failure = report.failure;
+        appendJsonString(record.member("error"), failure.reason);
+        appendJsonInteger(record.member("field"), failure.field);
+        appendJsonString(record.member("name"), failure.name);
+        if (!number.empty())
+            appendJsonSingleByteString(record.member("number"), number);
+        record.member("shown") += "false";
+        appendJsonSingleByteString(record.member("text"), failure.text);
+        appendJsonString(record.member("time"), time);
+        appendJsonString(record.member(kToolVersionMember), programVersion());
+    }
+    record.end();
 }
 
 } // namespace zlv

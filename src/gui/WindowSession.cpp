@@ -126,8 +126,15 @@ void WindowSession::identify(const QString &text, int item) {
     const PortChoice choice{trimmedPortText(systemText(text)), item};
     try {
         Identification::checkPortChoice(choice);
-    } catch (const PortNameError &) {
-        raiseWindowError(tr("Port name %1 is too short").arg(quoted(text.trimmed())));
+    } catch (const PortNameError &error) {
+        const QString shown = quoted(text.trimmed());
+        if (error.kind() == PortNameError::Kind::TooShort)
+            raiseWindowError(tr("Port name %1 is too short").arg(shown));
+        // Said where the port is chosen, as a refused port is; no other port is probed instead.
+        const QString reason = tr("Port name %1 names no port: choose one from the list.").arg(shown);
+        logWindow_.appendLine(timeNow() + u' ' + reason);
+        main_->markPortFailure(reason);
+        return;
     }
     settings().setValue(kLastPortKey, text.trimmed());
     main_->showRunning(true);

@@ -21,8 +21,8 @@ public:
     Identification(const Identification &) = delete;
     Identification &operator=(const Identification &) = delete;
 
-    // Throws PortNameError when the chooser's text is too short to name a port, before anything
-    // runs, so a face can refuse the run at once.
+    // Throws PortNameError when the chooser's text names no port (too short, or "COM31"), before
+    // anything runs, so a face can refuse the run at once.
     static void checkPortChoice(const PortChoice &choice);
 
     // One run on the calling thread, which owns the run's serial port object from open to close.

@@ -8,8 +8,9 @@
 
 namespace zlv {
 
-// The port that the latest operation tried: its system path (none when the chooser's text names
-// no port) and, when it could not be opened, why (a port that is not there included).
+// The port that the latest operation tried: its system path (none before any operation; a text
+// that names no port raises instead) and, when it could not be opened, why (a port that is not
+// there included).
 struct PortAttempt {
     std::optional<std::string> path;
     std::optional<PortRefusal> refusal;

@@ -2,7 +2,12 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace zlv {
+
+// The program's version: "1.1".
+std::string_view programVersion();
 
 // The program's name and version, as it introduces itself: "zlv-analyser 1.1".
 QString programNameAndVersion();

@@ -58,6 +58,7 @@ TEST(IdentifyCommand, JsonGivesTheOutcomeAndWhatTheProbesSaw) {
     EXPECT_TRUE(time.isValid()) << outcome["time"].toString().toStdString();
     EXPECT_LT(std::abs(time.secsTo(QDateTime::currentDateTime())), 60);
     EXPECT_TRUE(outcome["time"].toString().contains(QRegularExpression("(Z|[+-]\\d\\d:\\d\\d)$"))) << "with its offset";
+    EXPECT_EQ(outcome["tool_version"].toString(), ZLV_VERSION);
 }
 
 TEST(IdentifyCommand, NothingFoundExitsOneWithBlankCells) {
@@ -148,11 +149,21 @@ TEST(IdentifyCommand, ARunRightAfterAKilledOneNeverNamesAWrongModel) {
     EXPECT_GE(right, 9);
 }
 
-TEST(IdentifyCommand, APortTextTheNamingRefusesExitsTwoBeforeAnythingRuns) {
-    const AnalyserRun run = runAnalyser({"--identify", "--port", "CO"});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.out.isEmpty());
-    EXPECT_TRUE(run.err.contains("'CO'") && run.err.contains("too short")) << run.err.toStdString();
+TEST(IdentifyCommand, APortTextThatNamesNoPortExitsTwoBeforeAnythingRuns) {
+    struct Case {
+        QString text, message;
+    };
+    for (const Case &c : {Case{"CO", "zlv-analyser: Port name 'CO' is too short\n"},
+                          Case{"COM31", "zlv-analyser: Port name 'COM31' names no port: COM1 to COM30, a path such as "
+                                        "/dev/ttyUSB0 or a device name such as ttyUSB0\n"},
+                          Case{"comx", "zlv-analyser: Port name 'comx' names no port: COM1 to COM30, a path such as "
+                                       "/dev/ttyUSB0 or a device name such as ttyUSB0\n"}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        const AnalyserRun run = runAnalyser({"--identify", "--json", "--port", c.text});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_EQ(run.err, c.message);
+    }
 }
 
 // A pseudo-terminal that its owner alone may open; the program runs as someone else.

@@ -30,6 +30,7 @@ TEST(ListPortsCommand, ListsTheSamePortsAsTextAndAsAJsonArray) {
 #endif
         for (const char *member : {"description", "manufacturer", "serial", "vendor_id", "product_id"})
             EXPECT_TRUE(port.contains(member)) << member;
+        EXPECT_EQ(port["tool_version"].toString(), ZLV_VERSION);
         const QStringList columns = text.outLines()[i].split(u'\t');
         ASSERT_EQ(columns.size(), 5);
         EXPECT_EQ(columns[0], port["path"].toString());

@@ -73,6 +73,8 @@ TEST(ListenCommand, CountsShownReportsAndNamesTheFieldOfOneNotShown) {
     EXPECT_EQ(shown["version"].toString(), "V1.0");
     EXPECT_EQ(shown["identifier"].toString(), kIdentifier);
     EXPECT_TRUE(QDateTime::fromString(shown["time"].toString(), Qt::ISODateWithMs).isValid());
+    EXPECT_EQ(shown["number"].toString(), "2512345");
+    EXPECT_EQ(shown["tool_version"].toString(), ZLV_VERSION);
     const QJsonObject fields = shown["fields"].toObject();
     EXPECT_EQ(fields.size(), 22) << "every member of the record";
     EXPECT_EQ(fields["number"].toString(), "2512345");
@@ -93,6 +95,8 @@ TEST(ListenCommand, CountsShownReportsAndNamesTheFieldOfOneNotShown) {
     EXPECT_EQ(notShown["name"].toString(), "value3");
     EXPECT_EQ(notShown["text"].toString(), "bad");
     EXPECT_EQ(notShown["error"].toString(), "not a decimal number");
+    EXPECT_EQ(notShown["number"].toString(), "2512345") << "as the window's table of instruments shows it";
+    EXPECT_EQ(notShown["tool_version"].toString(), ZLV_VERSION);
     EXPECT_FALSE(notShown.contains("model"));
 
     EXPECT_EQ(records[2]["model"].toString(), QStringLiteral("ЗЛВ-РДС(37)"));

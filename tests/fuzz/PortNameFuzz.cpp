@@ -23,12 +23,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const zlv::PortNameError &) {
         FUZZ_CHECK(characters < 4);
     }
+    // Only a text that starts with "COM" (any case) can name no port; a COM port opened is one of the 30.
+    const bool comText =
+        text.size() >= 3 && (text[0] & ~0x20) == 'C' && (text[1] & ~0x20) == 'O' && (text[2] & ~0x20) == 'M';
     try {
-        const auto path = zlv::systemPortPath(text, index);
-        if (path && !text.starts_with("/"))
-            FUZZ_CHECK(path->starts_with("/dev/"));
-    } catch (const zlv::PortNameError &) {
-        FUZZ_CHECK(characters < 4 && !text.starts_with("/"));
+        const std::string path = zlv::systemPortPath(text, index);
+        if (!text.starts_with("/"))
+            FUZZ_CHECK(path.starts_with("/dev/"));
+        if (comText)
+            FUZZ_CHECK(path.starts_with("/dev/ttyS") && std::stoi(path.substr(9)) < 30);
+    } catch (const zlv::PortNameError &error) {
+        FUZZ_CHECK(!text.starts_with("/"));
+        if (error.kind() == zlv::PortNameError::Kind::TooShort)
+            FUZZ_CHECK(characters < 4);
+        else
+            FUZZ_CHECK(comText && characters >= 4);
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "gui/PortComboBox.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -65,6 +66,25 @@ TEST_F(Identification, AShortPortTextShowsTheErrorLeavesTheCellsAndTheWindowGoes
     main->ButtonSend()->click();
     EXPECT_EQ(session->log().queue().size(), 1u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return session->log().queue().empty(); }, 2000)) << "the timer still runs";
+}
+
+// Said on the chooser and in the log window, as a refused port is; COM3 is not probed instead.
+TEST_F(Identification, APortTextThatNamesNoPortIsMarkedAndNothingRuns) {
+    main->showIdentity({"ЗЛВ-РДН/7", "V10.20", "365855C93D425F2EAA3A55EEB4813D26"});
+    main->ComboBoxCOM()->setEditText("COM31");
+    identify();
+    const QString expected =
+        QStringLiteral("Имя порта «COM31» не обозначает ни одного порта: выберите порт из списка.");
+    auto &chooser = static_cast<PortComboBox &>(*main->ComboBoxCOM());
+    EXPECT_TRUE(chooser.failureMarked());
+    EXPECT_EQ(chooser.toolTip(), expected);
+    const QStringList lines = logWindow.Memo2()->toPlainText().split(u'\n').filter(expected);
+    ASSERT_EQ(lines.size(), 1) << logWindow.Memo2()->toPlainText().toStdString();
+    EXPECT_EQ(lines[0].mid(8), u' ' + expected) << "after the time";
+    EXPECT_TRUE(openedPorts.empty());
+    // No error box for it (another program on this machine may hold the listening port, which has one).
+    EXPECT_TRUE(errors.filter(QStringLiteral("COM31")).isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(values(), (QStringList{QStringLiteral("ЗЛВ-РДН/7"), kFirstFamilyVersion, kFirstFamilyIdentifier}));
 }
 
 } // namespace

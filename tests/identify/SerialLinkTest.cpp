@@ -158,9 +158,9 @@ TEST_F(SerialLinkTest, UnopenablePortIsAbsentAtOnce) {
     EXPECT_FALSE(device.isOpen);
 }
 
-TEST_F(SerialLinkTest, PortNamingToNoDeviceOpensNothing) {
+TEST_F(SerialLinkTest, ATextThatNamesNoPortRaisesBeforeAnyPortIsOpened) {
     choice = {"COMX", -1};
-    EXPECT_EQ(link.ProbePort(), 0u);
+    EXPECT_THROW(link.ProbePort(), PortNameError);
     EXPECT_TRUE(device.trace.empty());
 }
 

@@ -137,6 +137,10 @@
         <translation>Имя порта %1 слишком короткое</translation>
     </message>
     <message>
+        <source>Port name %1 names no port: choose one from the list.</source>
+        <translation>Имя порта %1 не обозначает ни одного порта: выберите порт из списка.</translation>
+    </message>
+    <message>
         <source>%1 is not a valid integer value</source>
         <translation>%1 — недопустимое целое значение</translation>
     </message>
