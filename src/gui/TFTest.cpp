@@ -2,6 +2,7 @@
 
 #include "common/Cp1251.h"
 #include "gui/WindowLook.h"
+#include "gui/WindowPlacement.h"
 #include "ui_FormTest.h"
 
 #include <QFileDialog>
@@ -9,10 +10,7 @@
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QSaveFile>
-#include <QScreen>
 #include <QTime>
-
-#include <algorithm>
 
 namespace zlv {
 
@@ -116,25 +114,11 @@ void TFTest::showOnce(const QWidget &anchor) {
     if (isVisible())
         return;
     show();
-    if (placed_)
-        return;
-    placed_ = true;
-    // Placed once shown, when its frame is known: at a large scale the drawn size can be taller
-    // than the screen, and centred on the main window it could reach past the screen's edge.
-    const QScreen *shown = anchor.screen();
-    const QRect room = shown ? shown->availableGeometry() : QRect();
-    const QSize frame = frameGeometry().size() - size();
-    if (room.isValid())
-        resize(size().boundedTo(room.size() - frame));
-    QRect placed(QPoint(), frameGeometry().size());
-    placed.moveCenter(anchor.frameGeometry().center());
-    if (room.isValid()) {
-        placed.moveRight(std::min(placed.right(), room.right()));
-        placed.moveBottom(std::min(placed.bottom(), room.bottom()));
-        placed.moveLeft(std::max(placed.left(), room.left()));
-        placed.moveTop(std::max(placed.top(), room.top()));
+    // Placed once shown, when its frame is known.
+    if (!placed_) {
+        placed_ = true;
+        placeCentredOn(*this, anchor);
     }
-    move(placed.topLeft());
 }
 
 void TFTest::mirrorLine(std::string_view line) {
