@@ -7,6 +7,7 @@
 #include "gui/PortComboBox.h"
 #include "gui/TFTest.h"
 #include "gui/WindowLook.h"
+#include "gui/WindowSettings.h"
 #include "identify/PortChooser.h"
 #include "identify/PortName.h"
 #include "present/OutcomeWording.h"
@@ -23,9 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
-#include <QTime>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +36,7 @@ namespace {
 
 constexpr int kLabelColumnWidth = 160;
 constexpr int kValueColumnWidth = 214;
+constexpr int kPortFieldWidth = 69;
 constexpr QSize kWindowSize{387, 92};
 
 // The window's errors are its own texts, in Russian, raised through the handler guard.
@@ -46,10 +46,6 @@ constexpr QSize kWindowSize{387, 92};
 
 QString quoted(const QString &text) {
     return QStringLiteral("«") + text + QStringLiteral("»");
-}
-
-QString timeNow() {
-    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 }
 
 QList<SystemPort> systemPorts(Identification &identification) {
@@ -76,11 +72,6 @@ QString gridText(const QTableWidget &grid) {
         rows << grid.item(row, 0)->text() + u'\t' + (value == QStringLiteral(" ") ? QString() : value);
     }
     return rows.join(u'\n') + u'\n';
-}
-
-QSettings settings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zlv-analyser"),
-                     QStringLiteral("zlv-analyser"));
 }
 
 const QString kLastPortKey = QStringLiteral("port/last");
@@ -110,6 +101,9 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     applyWindowLook(*this);
     setupGrid();
     ui_->ComboBoxCOM->setSystemPorts([this] { return systemPorts(identification_); });
+    connect(ui_->ComboBoxCOM, &PortComboBox::wholeTextWidthChanged, this, &TFMain::fitPortField);
+    // Enter in the field is a press of the button, and does nothing while the button is disabled.
+    connect(ui_->ComboBoxCOM, &PortComboBox::entered, ui_->ButtonInit, &QPushButton::click);
     restorePort();
     // On Linux Qt names an editable drop-down by its text and takes its label from a label whose
     // buddy it is; that label is not shown, as the window has no room for it.
@@ -136,9 +130,10 @@ TFMain::TFMain(TFTest &logWindow, MainWindowServices services, QWidget *parent)
     connect(ui_->ButtonAmend, &QPushButton::clicked, this, [this] { guarded([this] { ButtonAmendClick(); }); });
     connect(services_.hotkeys.get(), &GlobalHotkeys::hotkeyPressed, this,
             [this](int id) { guarded([this, id] { ApplicationEventsMessage(id); }); });
-    connect(services_.hotkeys.get(), &GlobalHotkeys::globalLost, this, [this] { shortcutsWhileFocused(); });
+    connect(services_.hotkeys.get(), &GlobalHotkeys::globalLost, this, [this] { shortcutsWhileFocused(true); });
+    connect(services_.hotkeys.get(), &GlobalHotkeys::globalGained, this, [this] { shortcutsWhileFocused(false); });
     if (!services_.hotkeys->isGlobal())
-        shortcutsWhileFocused();
+        shortcutsWhileFocused(true);
 
     // An error while creating is shown at once, before the window is; the window still opens.
     guarded([this] { FormCreate(); });
@@ -199,34 +194,46 @@ void TFMain::FormClose() {
     ServerSocket().stop();
 }
 
-void TFMain::shortcutsWhileFocused() {
-    if (shortcutsWhileFocused_)
+void TFMain::shortcutsWhileFocused(bool on) {
+    // Off once the keys are global, so that a press is never taken twice.
+    for (QShortcut *shortcut : focusedShortcuts_)
+        shortcut->setEnabled(on);
+    if (!on)
         return;
-    shortcutsWhileFocused_ = true;
-    // No system-wide keys here: the log and network windows still open while this window has the focus.
-    for (const auto &idAndKey : {std::pair{kShowLogHotkey, Qt::Key_R}, std::pair{kShowNetworkHotkey, Qt::Key_N}}) {
-        const int id = idAndKey.first;
-        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | idAndKey.second), this);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, id] { guarded([this, id] { ApplicationEventsMessage(id); }); });
+    if (focusedShortcuts_.empty()) {
+        for (const auto &idAndKey : {std::pair{kShowLogHotkey, Qt::Key_R}, std::pair{kShowNetworkHotkey, Qt::Key_N}}) {
+            const int id = idAndKey.first;
+            auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | idAndKey.second), this);
+            connect(shortcut, &QShortcut::activated, this,
+                    [this, id] { guarded([this, id] { ApplicationEventsMessage(id); }); });
+            focusedShortcuts_.push_back(shortcut);
+        }
     }
+    // The reason is said once.
+    if (notedWhyNotGlobal_)
+        return;
+    QString why;
     switch (services_.hotkeys->whyNotGlobal()) {
     case GlobalHotkeys::NotGlobal::NoSystemKeys:
-        FTest.appendLine(tr("Ctrl+Alt+R opens this window only while the main window has the focus: this display has "
-                            "no system-wide keys. A desktop shortcut can run \"zlv-analyser --show-log\" instead."));
+        why = tr("Ctrl+Alt+R opens this window only while the main window has the focus: this display has no "
+                 "system-wide keys. A desktop shortcut can run \"zlv-analyser --show-log\" instead.");
         break;
     case GlobalHotkeys::NotGlobal::NoPortal:
-        FTest.appendLine(tr("Ctrl+Alt+R opens this window only while the main window has the focus: this Wayland "
-                            "desktop offers no global shortcuts portal. Bind Ctrl+Alt+R to the command "
-                            "\"zlv-analyser --show-log\" in the desktop's keyboard settings."));
+        why = tr("Ctrl+Alt+R opens this window only while the main window has the focus: this Wayland desktop "
+                 "offers no global shortcuts portal. Bind Ctrl+Alt+R to the command \"zlv-analyser --show-log\" in "
+                 "the desktop's keyboard settings.");
         break;
     case GlobalHotkeys::NotGlobal::PortalRefused:
-        FTest.appendLine(tr("Ctrl+Alt+R opens this window only while the main window has the focus: the desktop "
-                            "refused the global shortcut or did not answer. Allow it in the desktop's settings and "
-                            "start the analyser again, or bind Ctrl+Alt+R to the command "
-                            "\"zlv-analyser --show-log\"."));
+        why = tr("Ctrl+Alt+R opens this window only while the main window has the focus: the desktop refused the "
+                 "global shortcut or did not answer. Allow it in the desktop's settings and start the analyser "
+                 "again, or bind Ctrl+Alt+R to the command \"zlv-analyser --show-log\".");
         break;
+    case GlobalHotkeys::NotGlobal::PortalPending:
+        // Nothing to explain while the desktop is still being asked.
+        return;
     }
+    notedWhyNotGlobal_ = true;
+    FTest.appendNote(why);
 }
 
 void TFMain::ApplicationEventsMessage(int hotkeyId) {
@@ -286,6 +293,23 @@ void TFMain::fitValueColumn() {
     grid.resize(grid.width() + grow, grid.height());
     ui_->ButtonInit->resize(ui_->ButtonInit->width() + grow, ui_->ButtonInit->height());
     setFixedSize(width() + grow, height());
+    fitPortField();
+}
+
+// The port field as wide as its text needs, from its drawn width up to what leaves the button room
+// for its caption; the button gives and takes the difference. A longer text shows its end.
+void TFMain::fitPortField() {
+    PortComboBox &field = *ui_->ComboBoxCOM;
+    QPushButton &button = *ui_->ButtonInit;
+    const int gap = button.x() - (field.x() + field.width());
+    const int buttonEnd = button.x() + button.width();
+    const int widest = std::max(kPortFieldWidth, buttonEnd - gap - button.sizeHint().width() - field.x());
+    const int fitted = std::clamp(field.wholeTextWidth(), kPortFieldWidth, widest);
+    if (fitted == field.width())
+        return;
+    field.resize(fitted, field.height());
+    const int buttonStart = field.x() + fitted + gap;
+    button.setGeometry(buttonStart, button.y(), buttonEnd - buttonStart, button.height());
 }
 
 PortChoice TFMain::portChoice() const {
@@ -305,7 +329,7 @@ void TFMain::copyGrid() {
 // the first time "COM1" with nothing chosen.
 void TFMain::restorePort() {
     PortComboBox &chooser = *ui_->ComboBoxCOM;
-    const QString text = settings().value(kLastPortKey).toString();
+    const QString text = WindowSettings().value(kLastPortKey);
     const int item = text.isEmpty() ? -1 : chooser.findText(text, Qt::MatchExactly);
     chooser.setCurrentIndex(item);
     if (item < 0)
@@ -321,7 +345,7 @@ void TFMain::ButtonInitClick() {
     } catch (const PortNameError &) {
         raiseWindowError(tr("Port name %1 is too short").arg(quoted(ui_->ComboBoxCOM->currentText().trimmed())));
     }
-    settings().setValue(kLastPortKey, ui_->ComboBoxCOM->currentText().trimmed());
+    WindowSettings().setValue(kLastPortKey, ui_->ComboBoxCOM->currentText().trimmed());
     ui_->ComboBoxCOM->clearFailure();
     // Disabled until the outcome is written: presses meanwhile are neither queued nor run later.
     ui_->ButtonInit->setEnabled(false);
@@ -340,12 +364,12 @@ void TFMain::ButtonInitClick() {
 void TFMain::identificationFinished(const IdentificationOutcome &outcome) {
     if (outcome.port && outcome.port->refusal) {
         const QString reason = OutcomeWording::refusal(*outcome.port->path, *outcome.port->refusal);
-        FTest.appendLine(timeNow() + u' ' + reason);
+        FTest.appendNote(reason);
         // Seen without the log window; cleared by the next run or an edit.
         ui_->ComboBoxCOM->markFailure(reason);
     }
     writeIdentity(outcome.identity);
-    FTest.appendLine(OutcomeWording::identificationLine(outcome, timeNow()));
+    FTest.appendNote(OutcomeWording::identificationLine(outcome));
 }
 
 void TFMain::startListener(bool restart) {

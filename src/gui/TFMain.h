@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TFMain;
@@ -19,6 +20,7 @@ class TFMain;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QShortcut;
 class QTableWidget;
 
 namespace zlv {
@@ -70,8 +72,9 @@ private:
     void FormCreate();
     void FormClose();
     void ApplicationEventsMessage(int hotkeyId);
-    // Where the keys are not (or no longer) global: Ctrl+Alt+R and Ctrl+Alt+N in this window, and a note saying why.
-    void shortcutsWhileFocused();
+    // Where the keys are not (or not yet, or no longer) global: Ctrl+Alt+R and Ctrl+Alt+N in this
+    // window, and a note saying why; off again once the desktop grants them.
+    void shortcutsWhileFocused(bool on);
     void StringGridInfoExit();
     void ButtonInitClick();
     void ButtonSendClick();
@@ -84,6 +87,7 @@ private:
     void copyGrid();
     void restorePort();
     void fitValueColumn();
+    void fitPortField();
     void clearGridSelection();
     template <class Handler> void guarded(Handler &&handler) { runGuarded(services_.reportError, handler); }
 
@@ -95,7 +99,8 @@ private:
     Identification identification_;
     ReportPipeline pipeline_;
     IdentificationWorker worker_;
-    bool shortcutsWhileFocused_ = false;
+    std::vector<QShortcut *> focusedShortcuts_;
+    bool notedWhyNotGlobal_ = false;
 };
 
 } // namespace zlv

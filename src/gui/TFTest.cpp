@@ -35,6 +35,11 @@ QString displayText(std::string_view line) {
     return displayText(line, line.size());
 }
 
+// The window's own lines start with the time they are written, to the second.
+QString timed(const QString &note) {
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + note;
+}
+
 // Why a field did not convert, as the reading says it, in the window's language.
 QString reasonText(const std::string &reason) {
     static const std::string kDatePart = "not an integer (the ";
@@ -129,7 +134,8 @@ void TFTest::mirrorLine(std::string_view line) {
 }
 
 void TFTest::noteReportNotShown(std::string_view sender, const ReportFailure &failure) {
-    queueForDisplay({tr("Report from %1 not shown: %2").arg(displayText(sender), failureText(failure)), {}, 0, -1});
+    queueForDisplay(
+        {timed(tr("Report from %1 not shown: %2").arg(displayText(sender), failureText(failure))), {}, 0, -1});
 }
 
 QString TFTest::failureText(const ReportFailure &failure) {
@@ -143,8 +149,12 @@ void TFTest::appendLine(const QString &line) {
     flushBatch();
 }
 
+void TFTest::appendNote(const QString &note) {
+    appendLine(timed(note));
+}
+
 void TFTest::noteQueueLosses(std::size_t lines, std::size_t bytes) {
-    appendLine(tr("The report queue was full: %1 line(s) of %2 byte(s) dropped, oldest non-reports first")
+    appendNote(tr("The report queue was full: %1 line(s) of %2 byte(s) dropped, oldest non-reports first")
                    .arg(lines)
                    .arg(bytes));
 }

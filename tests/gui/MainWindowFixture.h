@@ -2,6 +2,7 @@
 
 #include "FakeDevices.h"
 #include "app/Platform.h"
+#include "gui/ErrorBox.h"
 #include "gui/TFMain.h"
 #include "gui/TFTest.h"
 
@@ -13,8 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace zlv::testing {
@@ -61,9 +64,13 @@ struct TestDevices {
     std::vector<FakeHidInterface> hid;
     bool realSerialPort = false;
     std::vector<SerialPortInfo> serialPorts;
+    // The program's own error box instead of a record of the messages.
+    bool realErrorBox = false;
+    // A real back end instead of the fake hot keys.
+    std::function<std::unique_ptr<GlobalHotkeys>()> hotkeys;
 };
 
-// A main window and log window built with fakes; error boxes are recorded, not shown.
+// A main window and log window built with fakes; error boxes are recorded, not shown, unless asked for.
 class MainWindowFixture : public ::testing::Test {
 protected:
     explicit MainWindowFixture(TestDevices devices = {}) {
@@ -75,20 +82,28 @@ protected:
     // Builds the window anew, as a new start of the program does (settings kept).
     void build(TestDevices devices) {
         main.reset();
-        auto hotkeys = std::make_unique<FakeGlobalHotkeys>(devices.globalHotkeys, calls);
-        fakeHotkeys = hotkeys.get();
+        std::unique_ptr<GlobalHotkeys> hotkeys;
+        fakeHotkeys = nullptr;
+        if (devices.hotkeys) {
+            hotkeys = devices.hotkeys();
+        } else {
+            auto fake = std::make_unique<FakeGlobalHotkeys>(devices.globalHotkeys, calls);
+            fakeHotkeys = fake.get();
+            hotkeys = std::move(fake);
+        }
         std::function<std::unique_ptr<SerialDevice>()> makeSerial;
         if (devices.realSerialPort)
             makeSerial = platform::deviceServices().makeSerialDevice;
         else
             makeSerial = [this] { return std::make_unique<UnopenableSerialPort>(openedPorts); };
         main = std::make_unique<TFMain>(
-            logWindow, MainWindowServices{std::move(hotkeys),
-                                          DeviceServices{std::move(makeSerial),
-                                                         std::make_unique<FakeFtdiDeviceList>(std::move(devices.ftdi)),
-                                                         std::make_unique<FakeHidBus>(std::move(devices.hid), &calls),
-                                                         std::make_unique<FakeSerialPortList>(devices.serialPorts)},
-                                          [this](const QString &m) { errors << m; }});
+            logWindow,
+            MainWindowServices{
+                std::move(hotkeys),
+                DeviceServices{std::move(makeSerial), std::make_unique<FakeFtdiDeviceList>(std::move(devices.ftdi)),
+                               std::make_unique<FakeHidBus>(std::move(devices.hid), &calls),
+                               std::make_unique<FakeSerialPortList>(devices.serialPorts)},
+                devices.realErrorBox ? ErrorReporter(showErrorBox) : [this](const QString &m) { errors << m; }});
     }
 
     // Presses the button and waits until the run has written its outcome (or never started).
@@ -106,7 +121,7 @@ protected:
     std::vector<std::string> openedPorts;
     QStringList errors;
     TFTest logWindow;
-    FakeGlobalHotkeys *fakeHotkeys = nullptr;
+    FakeGlobalHotkeys *fakeHotkeys = nullptr; // none with a real back end
     std::unique_ptr<TFMain> main;
 };
 
