@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -26,6 +27,12 @@ TFNetwork::TFNetwork(QWidget *parent) : QWidget(parent), model_(table_), view_(n
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->verticalHeader()->hide();
+    // A column fits the rows in view, whatever their number; rows scrolled into view are fitted as they come.
+    view_->horizontalHeader()->setResizeContentsPrecision(0);
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        fitColumns();
+        growToContent();
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
@@ -65,7 +72,6 @@ void TFNetwork::refresh() {
 void TFNetwork::fitColumns() {
     QHeaderView &header = *view_->horizontalHeader();
     for (int column = 0; column < header.count(); ++column) {
-        // The rows in view and those around them, as far as the header's precision reaches.
         const int was = header.sectionSize(column);
         view_->resizeColumnToContents(column);
         if (header.sectionSize(column) < was)

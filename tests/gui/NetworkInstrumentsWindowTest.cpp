@@ -178,5 +178,33 @@ TEST_F(NetworkInstrumentsWindow, ColumnsFitTheWidestValuesAndTheWindowStaysOnThe
     EXPECT_EQ(toolTipOver(view, sender), "127.255.255.254");
 }
 
+// Columns are fitted to the rows in view, so that a tick costs the same for ten rows or ten
+// thousand; a row scrolled into view widens its column at once.
+TEST(NetworkInstrumentsColumns, ARowScrolledIntoViewWidensItsColumn) {
+    TFNetwork window;
+    sdevices report;
+    const IdentityTriple identity{"ЗЛВ-РДС(25)", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
+    for (int i = 10; i < 60; ++i) {
+        report.number = std::to_string(2500000 + i);
+        window.record("10.0.0." + std::to_string(i), identity, {}, report);
+    }
+    report.number = std::string(InstrumentTable::kNumberBytes, '7');
+    window.record("10.0.0.99", identity, {}, report);
+    const QWidget anchor;
+    window.showOnce(anchor);
+    QTableView &view = *window.GridInstruments();
+    ASSERT_EQ(view.model()->rowCount(), 51);
+    const QModelIndex widest = view.model()->index(50, InstrumentTableModel::Number);
+    ASSERT_EQ(widest.data().toString().size(), InstrumentTable::kNumberBytes);
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    option.font = view.font();
+    const int needed = view.itemDelegateForIndex(widest)->sizeHint(option, widest).width();
+    EXPECT_LT(view.columnWidth(InstrumentTableModel::Number), needed) << "a row out of view is not measured";
+    view.scrollToBottom();
+    EXPECT_GE(view.columnWidth(InstrumentTableModel::Number), needed);
+}
+
 } // namespace
 } // namespace zlv::testing
