@@ -12,7 +12,7 @@ public:
     // Characters; a port path is far shorter.
     static constexpr qsizetype kValueLimit = 4096;
     // Bytes; the few values the window keeps, escaped as the INI format does, stay far below.
-    static constexpr qint64 kFileLimit = 64 * 1024;
+    static constexpr qint64 kFileLimit = qint64{64} * 1024;
 
     WindowSettings();
 
