@@ -1,6 +1,7 @@
 #include "gui/ErrorBox.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 namespace zlv {
 
@@ -11,7 +12,17 @@ QString errorBoxText(const QString &message) {
 }
 
 void showErrorBox(const QString &message) {
-    QMessageBox box(QMessageBox::Critical, kApplicationTitle, errorBoxText(message), QMessageBox::Ok);
+    // Presses that reach the window past the open box (a screen reader's, a stuck key's) stack no
+    // further boxes: a message the box does not show yet is added to it.
+    static QPointer<QMessageBox> open;
+    const QString text = errorBoxText(message);
+    if (open) {
+        if (!open->text().split(u'\n').contains(text))
+            open->setText(open->text() + u'\n' + text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, kApplicationTitle, text, QMessageBox::Ok);
+    open = &box;
     box.exec();
 }
 

@@ -11,7 +11,8 @@ inline const QString kApplicationTitle = QStringLiteral("ЗЛВ Анализат
 // (or in a character that sorts before it).
 QString errorBoxText(const QString &message);
 
-// The modal stop box with OK and the application title as caption.
+// The modal stop box with OK and the application title as caption. At most one is open: while it
+// is, a further message joins its text (once) and the call returns at once.
 void showErrorBox(const QString &message);
 
 } // namespace zlv

@@ -40,6 +40,13 @@ int InstrumentTableModel::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant InstrumentTableModel::data(const QModelIndex &index, int role) const {
+    if (role == Qt::ToolTipRole) {
+        // The whole value, however narrow the user made its column; nothing for a blank cell.
+        QVariant value = data(index, Qt::DisplayRole);
+        if (value.userType() == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return {};
+        return value;
+    }
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
         return {};
     const InstrumentRow &row = table_.rows()[static_cast<std::size_t>(index.row())];

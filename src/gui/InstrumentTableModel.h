@@ -6,7 +6,7 @@
 
 namespace zlv {
 
-// The senders of reports as a table for a view; refreshed as a whole, once per tick at most.
+// The networked instruments as a table for a view; refreshed as a whole, once per tick at most.
 class InstrumentTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -19,7 +19,8 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    // Counts come as numbers and the time as a date-time, so that sorting orders them as such.
+    // Counts come as numbers and the time as a date-time, so that sorting orders them as such. Every
+    // cell's tooltip is its value (the time's with its seconds).
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 

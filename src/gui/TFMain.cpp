@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kLabelColumnWidth = 160;
 constexpr int kValueColumnWidth = 214;
+constexpr int kPortFieldWidth = 69;
 constexpr QSize kWindowSize{387, 92};
 
 // The grid's three rows as text, one "label<TAB>value" line each, as the command line prints them.
@@ -52,6 +53,9 @@ TFMain::TFMain(MainWindowServices services, QWidget *parent)
     setWindowOpacity(1.0);
     applyWindowLook(*this);
     setupGrid();
+    connect(ui_->ComboBoxCOM, &PortComboBox::wholeTextWidthChanged, this, &TFMain::fitPortField);
+    // Enter in the field is a press of the button, and does nothing while the button is disabled.
+    connect(ui_->ComboBoxCOM, &PortComboBox::entered, ui_->ButtonInit, &QPushButton::click);
     // On Linux Qt names an editable drop-down by its text and takes its label from a label whose
     // buddy it is; that label is not shown, as the window has no room for it.
     ui_->ComboBoxCOM->setAccessibleName(QStringLiteral("Порт"));
@@ -77,9 +81,10 @@ TFMain::TFMain(MainWindowServices services, QWidget *parent)
     connect(ui_->ButtonAmend, &QPushButton::clicked, this, [this] { emit listenRequested(ui_->EditPort->text()); });
     connect(services_.hotkeys.get(), &GlobalHotkeys::hotkeyPressed, this,
             [this](int id) { guarded([this, id] { ApplicationEventsMessage(id); }); });
-    connect(services_.hotkeys.get(), &GlobalHotkeys::globalLost, this, [this] { shortcutsWhileFocused(); });
+    connect(services_.hotkeys.get(), &GlobalHotkeys::globalLost, this, [this] { shortcutsWhileFocused(true); });
+    connect(services_.hotkeys.get(), &GlobalHotkeys::globalGained, this, [this] { shortcutsWhileFocused(false); });
     if (!services_.hotkeys->isGlobal())
-        shortcutsWhileFocused();
+        shortcutsWhileFocused(true);
 
     // An error while creating is shown at once, before the window is; the window still opens.
     guarded([this] { FormCreate(); });
@@ -135,22 +140,26 @@ void TFMain::FormClose() {
     emit closing();
 }
 
-void TFMain::shortcutsWhileFocused() {
-    if (shortcutsWhileFocused_)
+void TFMain::shortcutsWhileFocused(bool on) {
+    // Off once the keys are global, so that a press is never taken twice.
+    for (QShortcut *shortcut : focusedShortcuts_)
+        shortcut->setEnabled(on);
+    if (!on)
         return;
-    shortcutsWhileFocused_ = true;
-    // No system-wide keys here: the log and network windows still open while this window has the focus.
-    for (const auto &idAndKey : {std::pair{kShowLogHotkey, Qt::Key_R}, std::pair{kShowNetworkHotkey, Qt::Key_N}}) {
-        const int id = idAndKey.first;
-        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | idAndKey.second), this);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, id] { guarded([this, id] { ApplicationEventsMessage(id); }); });
+    if (focusedShortcuts_.empty()) {
+        for (const auto &idAndKey : {std::pair{kShowLogHotkey, Qt::Key_R}, std::pair{kShowNetworkHotkey, Qt::Key_N}}) {
+            const int id = idAndKey.first;
+            auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | idAndKey.second), this);
+            connect(shortcut, &QShortcut::activated, this,
+                    [this, id] { guarded([this, id] { ApplicationEventsMessage(id); }); });
+            focusedShortcuts_.push_back(shortcut);
+        }
     }
     emit keysNowWhileFocusedOnly(services_.hotkeys->whyNotGlobal());
 }
 
 std::optional<GlobalHotkeys::NotGlobal> TFMain::keysWhileFocusedOnly() const {
-    if (!shortcutsWhileFocused_)
+    if (focusedShortcuts_.empty() || !focusedShortcuts_.front()->isEnabled())
         return std::nullopt;
     return services_.hotkeys->whyNotGlobal();
 }
@@ -212,6 +221,23 @@ void TFMain::fitValueColumn() {
     grid.resize(grid.width() + grow, grid.height());
     ui_->ButtonInit->resize(ui_->ButtonInit->width() + grow, ui_->ButtonInit->height());
     setFixedSize(width() + grow, height());
+    fitPortField();
+}
+
+// The port field as wide as its text needs, from its drawn width up to what leaves the button room
+// for its caption; the button gives and takes the difference. A longer text shows its end.
+void TFMain::fitPortField() {
+    PortComboBox &field = *ui_->ComboBoxCOM;
+    QPushButton &button = *ui_->ButtonInit;
+    const int gap = button.x() - (field.x() + field.width());
+    const int buttonEnd = button.x() + button.width();
+    const int widest = std::max(kPortFieldWidth, buttonEnd - gap - button.sizeHint().width() - field.x());
+    const int fitted = std::clamp(field.wholeTextWidth(), kPortFieldWidth, widest);
+    if (fitted == field.width())
+        return;
+    field.resize(fitted, field.height());
+    const int buttonStart = field.x() + fitted + gap;
+    button.setGeometry(buttonStart, button.y(), buttonEnd - buttonStart, button.height());
 }
 
 void TFMain::copyGrid() {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Ui {
 class TFMain;
@@ -16,6 +17,7 @@ class TFMain;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QShortcut;
 class QTableWidget;
 
 namespace zlv {
@@ -88,20 +90,22 @@ private:
     void FormCreate();
     void FormClose();
     void ApplicationEventsMessage(int hotkeyId);
-    // Where the keys are not (or no longer) global: Ctrl+Alt+R and Ctrl+Alt+N in this window, and a note saying why.
-    void shortcutsWhileFocused();
+    // Where the keys are not (or not yet, or no longer) global: Ctrl+Alt+R and Ctrl+Alt+N in this
+    // window; off again once the desktop grants them.
+    void shortcutsWhileFocused(bool on);
     void StringGridInfoExit();
     void ButtonInitClick();
 
     void setupGrid();
     void copyGrid();
     void fitValueColumn();
+    void fitPortField();
     void clearGridSelection();
     template <class Handler> void guarded(Handler &&handler) { runGuarded(services_.reportError, handler); }
 
     std::unique_ptr<Ui::TFMain> ui_;
     MainWindowServices services_;
-    bool shortcutsWhileFocused_ = false;
+    std::vector<QShortcut *> focusedShortcuts_;
 };
 
 } // namespace zlv

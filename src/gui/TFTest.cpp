@@ -2,6 +2,7 @@
 
 #include "common/Cp1251.h"
 #include "gui/WindowLook.h"
+#include "gui/WindowPlacement.h"
 #include "present/ProgramVersion.h"
 #include "present/TextHelpers.h"
 #include "ui_FormTest.h"
@@ -12,10 +13,7 @@
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QSaveFile>
-#include <QScreen>
 #include <QTime>
-
-#include <algorithm>
 
 namespace zlv {
 
@@ -38,6 +36,11 @@ QString displayText(std::string_view line, std::size_t fullSize) {
 
 QString displayText(std::string_view line) {
     return displayText(line, line.size());
+}
+
+// The window's own lines start with the time they are written, to the second.
+QString timed(const QString &note) {
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + note;
 }
 
 // Why a field did not convert, as the reading says it, in the window's language.
@@ -141,25 +144,11 @@ void TFTest::showOnce(const QWidget &anchor) {
     if (isVisible())
         return;
     show();
-    if (placed_)
-        return;
-    placed_ = true;
-    // Placed once shown, when its frame is known: at a large scale the drawn size can be taller
-    // than the screen, and centred on the main window it could reach past the screen's edge.
-    const QScreen *shown = anchor.screen();
-    const QRect room = shown ? shown->availableGeometry() : QRect();
-    const QSize frame = frameGeometry().size() - size();
-    if (room.isValid())
-        resize(size().boundedTo(room.size() - frame));
-    QRect placed(QPoint(), frameGeometry().size());
-    placed.moveCenter(anchor.frameGeometry().center());
-    if (room.isValid()) {
-        placed.moveRight(std::min(placed.right(), room.right()));
-        placed.moveBottom(std::min(placed.bottom(), room.bottom()));
-        placed.moveLeft(std::max(placed.left(), room.left()));
-        placed.moveTop(std::max(placed.top(), room.top()));
+    // Placed once shown, when its frame is known.
+    if (!placed_) {
+        placed_ = true;
+        placeCentredOn(*this, anchor);
     }
-    move(placed.topLeft());
 }
 
 void TFTest::mirrorLine(std::string_view line) {
@@ -170,7 +159,8 @@ void TFTest::mirrorLine(std::string_view line) {
 }
 
 void TFTest::noteReportNotShown(std::string_view sender, const ReportFailure &failure) {
-    queueForDisplay({tr("Report from %1 not shown: %2").arg(displayText(sender), failureText(failure)), {}, 0, -1});
+    queueForDisplay(
+        {timed(tr("Report from %1 not shown: %2").arg(displayText(sender), failureText(failure))), {}, 0, -1});
 }
 
 QString TFTest::failureText(const ReportFailure &failure) {
@@ -184,8 +174,12 @@ void TFTest::appendLine(const QString &line) {
     flushBatch();
 }
 
+void TFTest::appendNote(const QString &note) {
+    appendLine(timed(note));
+}
+
 void TFTest::noteQueueLosses(std::size_t lines, std::size_t bytes) {
-    appendLine(tr("The report queue was full: %1 line(s) of %2 byte(s) dropped, oldest non-reports first")
+    appendNote(tr("The report queue was full: %1 line(s) of %2 byte(s) dropped, oldest non-reports first")
                    .arg(lines)
                    .arg(bytes));
 }

@@ -44,6 +44,8 @@ public:
     // A line written straight into the window, shown or hidden (the FTDI device listing), after
     // whatever waits in the batch.
     void appendLine(const QString &line);
+    // A line of the window's own (an outcome, a note on the keys), after the time it is written.
+    void appendNote(const QString &note);
     // Says that the report queue dropped lines to stay within its bound.
     void noteQueueLosses(std::size_t lines, std::size_t bytes);
     // Says why a report from `sender` was not shown: the first field that failed (single-byte

@@ -9,8 +9,7 @@
 #include "present/OutcomeWording.h"
 #include "present/TextHelpers.h"
 
-#include <QSettings>
-#include <QTime>
+#include "gui/WindowSettings.h"
 
 #include <stdexcept>
 #include <utility>
@@ -26,15 +25,6 @@ namespace {
 
 QString quoted(const QString &text) {
     return QStringLiteral("«") + text + QStringLiteral("»");
-}
-
-QString timeNow() {
-    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-}
-
-QSettings settings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zlv-analyser"),
-                     QStringLiteral("zlv-analyser"));
 }
 
 const QString kLastPortKey = QStringLiteral("port/last");
@@ -112,7 +102,7 @@ QList<SystemPort> WindowSession::systemPorts() {
 // The port of the last run, chosen again (an item as that item: typed "COM12" would name COM1);
 // the first time "COM1" with nothing chosen.
 void WindowSession::restorePort() {
-    const QString text = settings().value(kLastPortKey).toString();
+    const QString text = WindowSettings().value(kLastPortKey);
     if (text.isEmpty())
         main_->typePort(QStringLiteral("COM1"));
     else
@@ -132,11 +122,11 @@ void WindowSession::identify(const QString &text, int item) {
             raiseWindowError(tr("Port name %1 is too short").arg(shown));
         // Said where the port is chosen, as a refused port is; no other port is probed instead.
         const QString reason = tr("Port name %1 names no port: choose one from the list.").arg(shown);
-        logWindow_.appendLine(timeNow() + u' ' + reason);
+        logWindow_.appendNote(reason);
         main_->markPortFailure(reason);
         return;
     }
-    settings().setValue(kLastPortKey, text.trimmed());
+    WindowSettings().setValue(kLastPortKey, text.trimmed());
     main_->showRunning(true);
     // The window waits for the run when it goes, so it is there when the run ends.
     worker_.start(
@@ -154,28 +144,34 @@ void WindowSession::identify(const QString &text, int item) {
 void WindowSession::identificationFinished(const IdentificationOutcome &outcome) {
     if (outcome.port && outcome.port->refusal) {
         const QString reason = OutcomeWording::refusal(*outcome.port->path, *outcome.port->refusal);
-        logWindow_.appendLine(timeNow() + u' ' + reason);
+        logWindow_.appendNote(reason);
         // Seen without the log window; cleared by the next run or an edit.
         main_->markPortFailure(reason);
     }
     main_->showIdentity(outcome.identity);
-    logWindow_.appendLine(OutcomeWording::identificationLine(outcome, timeNow()));
+    logWindow_.appendNote(OutcomeWording::identificationLine(outcome));
 }
 
 void WindowSession::noteKeysWhileFocusedOnly(GlobalHotkeys::NotGlobal why) {
+    // Said once, and not while the desktop is still being asked.
+    if (notedWhyKeysWhileFocusedOnly_ || why == GlobalHotkeys::NotGlobal::PortalPending)
+        return;
+    notedWhyKeysWhileFocusedOnly_ = true;
     switch (why) {
     case GlobalHotkeys::NotGlobal::NoSystemKeys:
-        logWindow_.appendLine(
+        logWindow_.appendNote(
             tr("Ctrl+Alt+R opens this window only while the main window has the focus: this display has "
                "no system-wide keys. A desktop shortcut can run \"zlv-analyser --show-log\" instead."));
         break;
     case GlobalHotkeys::NotGlobal::NoPortal:
-        logWindow_.appendLine(tr("Ctrl+Alt+R opens this window only while the main window has the focus: this Wayland "
+        logWindow_.appendNote(tr("Ctrl+Alt+R opens this window only while the main window has the focus: this Wayland "
                                  "desktop offers no global shortcuts portal. Bind Ctrl+Alt+R to the command "
                                  "\"zlv-analyser --show-log\" in the desktop's keyboard settings."));
         break;
+    case GlobalHotkeys::NotGlobal::PortalPending:
+        break;
     case GlobalHotkeys::NotGlobal::PortalRefused:
-        logWindow_.appendLine(
+        logWindow_.appendNote(
             tr("Ctrl+Alt+R opens this window only while the main window has the focus: the desktop "
                "refused the global shortcut or did not answer. Allow it in the desktop's settings and "
                "start the analyser again, or bind Ctrl+Alt+R to the command "

@@ -59,6 +59,7 @@ private:
     Identification identification_;
     ReportPipeline pipeline_;
     IdentificationWorker worker_;
+    bool notedWhyKeysWhileFocusedOnly_ = false;
 };
 
 } // namespace zlv

@@ -5,6 +5,16 @@
 
 namespace zlv {
 
+namespace {
+
+// A value the grid shows as a blank cell reads as a dash in a sentence.
+QString valueInLine(const std::string &value) {
+    const QString text = utf8(value).trimmed();
+    return text.isEmpty() ? QStringLiteral("—") : text;
+}
+
+} // namespace
+
 QString OutcomeWording::sourceKey(IdentificationSource source) {
     switch (source) {
     case IdentificationSource::Ftdi:
@@ -33,7 +43,7 @@ QString OutcomeWording::sourceSubject(const IdentificationOutcome &outcome) {
     return QString();
 }
 
-QString OutcomeWording::identificationLine(const IdentificationOutcome &outcome, const QString &time) {
+QString OutcomeWording::identificationLine(const IdentificationOutcome &outcome) {
     const QString subject = sourceSubject(outcome);
     QString source;
     switch (outcome.source) {
@@ -47,9 +57,11 @@ QString OutcomeWording::identificationLine(const IdentificationOutcome &outcome,
         source = tr("HID device %1").arg(subject);
         break;
     case IdentificationSource::None:
-        return tr("%1 Identification: nothing found.").arg(time);
+        return tr("Identification: nothing found.");
     }
-    return tr("%1 Identification: %2, model %3.").arg(time, source, utf8(outcome.identity.model));
+    const IdentityTriple &identity = outcome.identity;
+    return tr("Identification: %1, model %2, version %3, identifier %4.")
+        .arg(source, valueInLine(identity.model), valueInLine(identity.version), valueInLine(identity.identifier));
 }
 
 QString OutcomeWording::lockFileTypeText(PortRefusal::LockFileType type) {

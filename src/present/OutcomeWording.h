@@ -21,8 +21,9 @@ public:
     // messages), or the HID
     // device's "vvvv:pppp"; empty when nothing was found.
     static QString sourceSubject(const IdentificationOutcome &outcome);
-    // The log window's line: the time, what decided and the model, or that nothing was found.
-    static QString identificationLine(const IdentificationOutcome &outcome, const QString &time);
+    // The log window's line: what decided and the three values it gave (a blank one as a dash), or
+    // that nothing was found.
+    static QString identificationLine(const IdentificationOutcome &outcome);
     // Why the port could not be opened (or is not there) and what the user can do about it; the path
     // quoted with control bytes visible and shortened when long.
     static QString refusal(const std::string &path, const PortRefusal &refusal);

@@ -1,7 +1,10 @@
 #include "gui/ErrorBox.h"
+#include "MainWindowFixture.h"
 #include "present/HandlerGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -9,6 +12,14 @@
 
 namespace zlv {
 namespace {
+
+QList<QMessageBox *> openBoxes() {
+    QList<QMessageBox *> boxes;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
 
 TEST(ErrorBox, IsAModalStopBoxWithOkAndTheApplicationTitle) {
     QString caption, text;
@@ -41,6 +52,84 @@ TEST(ErrorBox, IsAModalStopBoxWithOkAndTheApplicationTitle) {
     EXPECT_EQ(text, QStringLiteral("The bound address is already in use."));
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttons, QMessageBox::Ok);
+}
+
+TEST(ErrorBox, AtMostOneIsOpenAndAFurtherMessageJoinsItOnce) {
+    int mostBoxes = 0;
+    QString text;
+    QTimer inside;
+    inside.setSingleShot(true);
+    QObject::connect(&inside, &QTimer::timeout, [&] {
+        // Each returns at once: were it a box of its own, its loop would hold this one up.
+        showErrorBox(QStringLiteral("Порт занят"));
+        showErrorBox(QStringLiteral("Second message"));
+        showErrorBox(QStringLiteral("Порт занят"));
+        mostBoxes = static_cast<int>(openBoxes().size());
+        for (QMessageBox *box : openBoxes()) {
+            text = box->text();
+            box->done(0);
+        }
+    });
+    inside.start(0);
+    showErrorBox(QStringLiteral("Порт занят"));
+    EXPECT_EQ(mostBoxes, 1);
+    EXPECT_EQ(text, QStringLiteral("Порт занят.\nSecond message."));
+    EXPECT_TRUE(openBoxes().isEmpty());
+
+    // Once it is closed, the next message has a box of its own again.
+    inside.disconnect();
+    QObject::connect(&inside, &QTimer::timeout, [&] {
+        for (QMessageBox *box : openBoxes()) {
+            text = box->text();
+            box->done(0);
+        }
+    });
+    inside.start(0);
+    showErrorBox(QStringLiteral("Again"));
+    EXPECT_EQ(text, QStringLiteral("Again."));
+}
+
+class ErrorBoxOfTheWindow : public testing::MainWindowFixture {
+protected:
+    ErrorBoxOfTheWindow() : MainWindowFixture(testing::TestDevices{.realErrorBox = true}) {}
+};
+
+// A screen reader presses the button past the modal box, as a stuck key repeats: one box.
+TEST_F(ErrorBoxOfTheWindow, FivePressesWithAnEmptyPortOpenOneBox) {
+    main->show();
+    main->ComboBoxCOM()->setEditText(QString());
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(main->ButtonInit());
+    ASSERT_NE(button->actionInterface(), nullptr);
+    const auto press = [&] { button->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); };
+    qsizetype mostBoxes = 0;
+    QString text;
+    bool closed = false;
+    // Looks from within the box's own loop, once the first press has opened it.
+    QTimer inside;
+    inside.setInterval(20);
+    QObject::connect(&inside, &QTimer::timeout, [&] {
+        if (openBoxes().isEmpty())
+            return;
+        inside.stop();
+        // A press is a click a moment later; a press meanwhile is the same click.
+        for (int again = 0; again < 4; ++again) {
+            press();
+            QTest::qWait(250);
+            mostBoxes = std::max(mostBoxes, openBoxes().size());
+        }
+        for (QMessageBox *box : openBoxes()) {
+            text = box->text();
+            box->done(0);
+        }
+        closed = true;
+    });
+    inside.start();
+    press();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
+    EXPECT_EQ(mostBoxes, 1);
+    EXPECT_EQ(text, QStringLiteral("Имя порта «» слишком короткое."));
+    QTest::qWait(250);
+    EXPECT_TRUE(openBoxes().isEmpty());
 }
 
 TEST(ErrorBox, GuardedHandlersReportWhatTheyRaise) {

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include <QTest>
+#include <QTime>
 
 namespace zlv::testing {
 namespace {
@@ -51,6 +52,9 @@ TEST_F(WithoutGlobalKeys, CtrlAltROpensTheLogWindowWhileTheMainWindowHasTheFocus
     QTest::keyClick(main.get(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(logWindow.isVisible());
     EXPECT_EQ(notesWhy(logWindow, QStringLiteral("нет общесистемных сочетаний клавиш")), 1);
+    const QString note = logWindow.Memo2()->toPlainText().split(u'\n').filter(QStringLiteral("Ctrl+Alt+R")).value(0);
+    EXPECT_TRUE(QTime::fromString(note.left(9), QStringLiteral("HH:mm:ss ")).isValid())
+        << "after its time, like every line: " << note.toStdString();
 }
 
 TEST_F(HotkeysInWindow, KeysTheDesktopRefusesLaterWorkWhileFocusedAndTheLogWindowSaysWhyOnce) {

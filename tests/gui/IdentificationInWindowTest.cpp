@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTime>
 
 namespace zlv::testing {
 namespace {
@@ -13,6 +14,14 @@ const QString kFirstFamilyVersion = QStringLiteral("V10.20");
 const QString kFirstFamilyIdentifier = QStringLiteral("365855C93D425F2EAA3A55EEB4813D26");
 
 using Identification = MainWindowFixture;
+
+// The log window's line of the last run, without the time to the second that starts it.
+QString outcomeLine(const TFTest &logWindow) {
+    QTest::qWait(TFTest::kBatchMs * 2);
+    const QString line = logWindow.Memo2()->toPlainText().split(u'\n').filter(QStringLiteral("Идентификация:")).last();
+    EXPECT_TRUE(QTime::fromString(line.left(9), QStringLiteral("HH:mm:ss ")).isValid()) << line.toStdString();
+    return line.mid(9);
+}
 
 TEST_F(Identification, AnFtdiConverterOfTheFamilyWinsAndTheComPortStaysClosed) {
     build({.ftdi = std::vector<FtdiDeviceInfo>{{"FT0001", "USB <-> Serial"}, {"A7K2", "ZLV-RDN meter"}}});
@@ -24,6 +33,9 @@ TEST_F(Identification, AnFtdiConverterOfTheFamilyWinsAndTheComPortStaysClosed) {
         QStringLiteral("0\nFT0001\nUSB <-> Serial\n1\nA7K2\nZLV-RDN meter\n")))
         << "the listing goes to the log window even while it is hidden";
     EXPECT_TRUE(session->log().queue().empty()) << "and never into the queue";
+    EXPECT_EQ(outcomeLine(logWindow), QStringLiteral("Идентификация: преобразователь FTDI, серийный номер A7K2, модель "
+                                                     "ЗЛВ-РДН/A7K2, версия ПО V10.20, идентификатор ПО %1.")
+                                          .arg(kFirstFamilyIdentifier));
 }
 
 TEST_F(Identification, NothingFoundWritesThreeBlanksOverAnEarlierResult) {
@@ -38,6 +50,9 @@ TEST_F(Identification, AHidInstrumentOfTheSecondFamily) {
     build({.hid = {{0x0483, 0x1111, u"1A"}, {0x0483, 0x3257, u"1C77"}}});
     identify();
     EXPECT_EQ(values(), (QStringList{QStringLiteral("ЗЛВ-РДС"), "V1.0.1", " "}));
+    EXPECT_EQ(outcomeLine(logWindow), QStringLiteral("Идентификация: устройство HID 0483:3257, модель ЗЛВ-РДС, версия "
+                                                     "ПО V1.0.1, идентификатор ПО —."))
+        << "the blank identifier said as a dash";
 }
 
 TEST_F(Identification, TheChosenItemOrTheTypedTextNamesThePort) {

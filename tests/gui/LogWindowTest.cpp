@@ -33,6 +33,12 @@ QStringList memoLines(const TFTest &window) {
     return lines;
 }
 
+// A line the window writes itself, without the time to the second that starts it.
+QString noteText(const QString &line) {
+    EXPECT_TRUE(QTime::fromString(line.left(9), QStringLiteral("HH:mm:ss ")).isValid()) << line.toStdString();
+    return line.mid(9);
+}
+
 TEST_F(LogWindow, HasItsCaptionSizeAndStartsHiddenAndEmpty) {
     EXPECT_EQ(logWindow.windowTitle(), QStringLiteral("FormTest"));
     EXPECT_FALSE(logWindow.isVisible());
@@ -91,11 +97,11 @@ TEST_F(LogWindow, SaysInRussianWhyAReportWasNotShown) {
     ReportSender sender(session->listener().serverPort());
     ASSERT_TRUE(sender.send(ReportBuilder("2512345").field(9, "3\xC4").text()));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return memoLines(logWindow).last().startsWith(QStringLiteral("Отчёт от")); }, 5000));
+        QTest::qWaitFor([&] { return memoLines(logWindow).last().contains(QStringLiteral(" Отчёт от ")); }, 5000));
     const QStringList lines = memoLines(logWindow);
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral("127.0.0.1@"))) << "after the report's own line";
-    EXPECT_EQ(lines.last(),
+    EXPECT_EQ(noteText(lines.last()),
               QStringLiteral("Отчёт от 127.0.0.1 не показан: поле 9 (reportTime) «3Д»: не целое число (день)"));
 }
 
@@ -136,7 +142,7 @@ TEST_F(LogWindow, SaysWhenTheQueueDroppedLines) {
     session->log().AddLogLine("next");
     ASSERT_TRUE(QTest::qWaitFor([&] { return session->log().queue().empty(); }, 2000));
     fakeHotkeys->press(TFMain::kShowLogHotkey);
-    EXPECT_EQ(memoLines(logWindow).back().toStdString(),
+    EXPECT_EQ(noteText(memoLines(logWindow).back()).toStdString(),
               "Очередь отчётов переполнилась: отброшено строк: 1, байт: " + std::to_string(LineQueue::kByteLimit) +
                   " (первыми уходят самые старые строки, не являющиеся отчётами)");
 }

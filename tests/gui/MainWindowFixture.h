@@ -2,6 +2,7 @@
 
 #include "FakeDevices.h"
 #include "app/Platform.h"
+#include "gui/ErrorBox.h"
 #include "gui/TFMain.h"
 #include "gui/TFNetwork.h"
 #include "gui/TFTest.h"
@@ -15,8 +16,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace zlv::testing {
@@ -63,10 +66,14 @@ struct TestDevices {
     std::vector<FakeHidInterface> hid;
     bool realSerialPort = false;
     std::vector<SerialPortInfo> serialPorts;
+    // The program's own error box instead of a record of the messages.
+    bool realErrorBox = false;
+    // A real back end instead of the fake hot keys.
+    std::function<std::unique_ptr<GlobalHotkeys>()> hotkeys;
 };
 
 // The windows and their session built with fakes, as the program builds them; error boxes are
-// recorded, not shown.
+// recorded, not shown, unless asked for.
 class MainWindowFixture : public ::testing::Test {
 protected:
     explicit MainWindowFixture(TestDevices devices = {}) {
@@ -79,14 +86,22 @@ protected:
     void build(TestDevices devices) {
         main.reset();
         session.reset();
-        auto hotkeys = std::make_unique<FakeGlobalHotkeys>(devices.globalHotkeys, calls);
-        fakeHotkeys = hotkeys.get();
+        std::unique_ptr<GlobalHotkeys> hotkeys;
+        fakeHotkeys = nullptr;
+        if (devices.hotkeys) {
+            hotkeys = devices.hotkeys();
+        } else {
+            auto fake = std::make_unique<FakeGlobalHotkeys>(devices.globalHotkeys, calls);
+            fakeHotkeys = fake.get();
+            hotkeys = std::move(fake);
+        }
         std::function<std::unique_ptr<SerialDevice>()> makeSerial;
         if (devices.realSerialPort)
             makeSerial = platform::deviceServices().makeSerialDevice;
         else
             makeSerial = [this] { return std::make_unique<UnopenableSerialPort>(openedPorts); };
-        const ErrorReporter recordError = [this](const QString &m) { errors << m; };
+        const ErrorReporter recordError =
+            devices.realErrorBox ? ErrorReporter(showErrorBox) : [this](const QString &m) { errors << m; };
         session = std::make_unique<WindowSession>(
             logWindow, networkWindow,
             DeviceServices{std::move(makeSerial), std::make_unique<FakeFtdiDeviceList>(std::move(devices.ftdi)),
@@ -113,7 +128,7 @@ protected:
     QStringList errors;
     TFTest logWindow;
     TFNetwork networkWindow;
-    FakeGlobalHotkeys *fakeHotkeys = nullptr;
+    FakeGlobalHotkeys *fakeHotkeys = nullptr; // none with a real back end
     std::unique_ptr<WindowSession> session;
     std::unique_ptr<TFMain> main;
 };

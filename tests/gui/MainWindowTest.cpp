@@ -2,6 +2,7 @@
 
 #include "gui/GridCellDelegate.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -55,16 +56,47 @@ TEST_F(MainWindow, TextsAndSettingsOfTheComponents) {
     EXPECT_TRUE(session->tickTimer().isActive());
 }
 
-TEST_F(MainWindow, TabOrderRunsGridButtonChooser) {
+// Type the port, Tab to the button or just press Enter.
+TEST_F(MainWindow, TabRunsGridChooserButtonAndEnterInThePortFieldPressesTheButton) {
     main->show();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QComboBox &combo = *main->ComboBoxCOM();
+    const auto chooserHasFocus = [&] {
+        QWidget *focused = QApplication::focusWidget();
+        return focused == &combo || combo.isAncestorOf(focused);
+    };
     main->StringGridInfo()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), main->ButtonInit());
+    EXPECT_TRUE(chooserHasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QWidget *focused = QApplication::focusWidget();
-    EXPECT_TRUE(focused == main->ComboBoxCOM() || main->ComboBoxCOM()->isAncestorOf(focused));
+    EXPECT_EQ(QApplication::focusWidget(), main->ButtonInit()) << "from the port field to the button";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), main->StringGridInfo());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), main->ButtonInit());
+
+    combo.setFocus(Qt::TabFocusReason);
+    combo.setEditText(QStringLiteral("COM7"));
+    const std::vector<std::string> com7{onThisPlatform<std::string>("/dev/ttyS6", "COM7")};
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(openedPorts.empty()) << "Alt+Enter is the program's own combination and does nothing";
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main->ButtonInit()->isEnabled(); }, 20000));
+    EXPECT_EQ(openedPorts, com7);
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main->ButtonInit()->isEnabled(); }, 20000));
+    EXPECT_EQ(openedPorts, (std::vector<std::string>{com7[0], com7[0]})) << "the keypad's Enter too";
+    EXPECT_TRUE(chooserHasFocus()) << "the field keeps the focus for the next port";
+
+    // Enter in the dropped list chooses the entry and nothing more.
+    openedPorts.clear();
+    combo.showPopup();
+    combo.view()->setCurrentIndex(combo.model()->index(2, 0));
+    QTest::keyClick(combo.view(), Qt::Key_Return);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("COM3"));
+    QTest::qWait(100);
+    EXPECT_TRUE(openedPorts.empty());
 }
 
 TEST_F(MainWindow, ChooserListsThirtyPortsAndStartsAtCom1WithNothingChosen) {

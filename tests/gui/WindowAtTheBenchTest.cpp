@@ -73,10 +73,11 @@ TEST_F(WindowAtTheBench, AReportDuringARunShowsAndThenTheRunsOutcomeReplacesIt) 
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(values(), (QStringList{QStringLiteral("ЗЛВ-РДН/77"), "V10.20", kFirstFamilyIdentifier}));
     ASSERT_EQ(sourceLines().size(), 1);
-    EXPECT_TRUE(sourceLines()[0].contains(QStringLiteral("Идентификация: прибор на порту %1, модель ЗЛВ-РДН/77.")
-                                              .arg(QString::fromStdString(slow.path()))))
-        << sourceLines()[0].toStdString();
-    EXPECT_TRUE(QTime::fromString(sourceLines()[0].left(8), QStringLiteral("HH:mm:ss")).isValid());
+    // The time, then all three values the run gave.
+    EXPECT_TRUE(QTime::fromString(sourceLines()[0].left(9), QStringLiteral("HH:mm:ss ")).isValid());
+    EXPECT_EQ(sourceLines()[0].mid(9), QStringLiteral("Идентификация: прибор на порту %1, модель ЗЛВ-РДН/77, версия ПО "
+                                                      "V10.20, идентификатор ПО %2.")
+                                           .arg(QString::fromStdString(slow.path()), kFirstFamilyIdentifier));
 }
 
 TEST_F(WindowAtTheBench, ClosingDuringARunEndsItAndClosesThePort) {

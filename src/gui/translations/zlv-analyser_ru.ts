@@ -68,12 +68,12 @@
         <translation>устройство HID %1</translation>
     </message>
     <message>
-        <source>%1 Identification: nothing found.</source>
-        <translation>%1 Идентификация: ничего не найдено.</translation>
+        <source>Identification: nothing found.</source>
+        <translation>Идентификация: ничего не найдено.</translation>
     </message>
     <message>
-        <source>%1 Identification: %2, model %3.</source>
-        <translation>%1 Идентификация: %2, модель %3.</translation>
+        <source>Identification: %1, model %2, version %3, identifier %4.</source>
+        <translation>Идентификация: %1, модель %2, версия ПО %3, идентификатор ПО %4.</translation>
     </message>
 </context>
 <context>

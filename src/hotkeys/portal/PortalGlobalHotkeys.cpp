@@ -232,6 +232,10 @@ void PortalGlobalHotkeys::onResponse(uint response, const QVariantMap &results) 
                 return;
             }
     }
+    if (!granted_) {
+        granted_ = true;
+        emit globalGained();
+    }
     if (bindPending_)
         bind();
 }

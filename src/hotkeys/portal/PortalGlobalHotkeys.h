@@ -13,8 +13,9 @@
 namespace zlv {
 
 // Global shortcuts asked of the desktop through the GlobalShortcuts portal: one session whose
-// shortcuts are bound together, and whose Activated signals become presses. The desktop may refuse
-// them (or let the user do so); the keys then stop being global and globalLost() says so once.
+// shortcuts are bound together, and whose Activated signals become presses. They are global once
+// the desktop has bound them all, which globalGained() says. The desktop may refuse them (or let
+// the user do so), or not answer at all; the keys then are not global, and globalLost() says so once.
 class PortalGlobalHotkeys : public GlobalHotkeys {
     Q_OBJECT
 public:
@@ -32,8 +33,8 @@ public:
     // of the event loop.
     bool registerHotkey(int id, Qt::KeyboardModifiers modifiers, Qt::Key key, const QString &description) override;
     void unregisterHotkey(int id) override;
-    bool isGlobal() const override { return !refused_; }
-    NotGlobal whyNotGlobal() const override { return NotGlobal::PortalRefused; }
+    bool isGlobal() const override { return granted_ && !refused_; }
+    NotGlobal whyNotGlobal() const override { return refused_ ? NotGlobal::PortalRefused : NotGlobal::PortalPending; }
 
 private slots:
     void onResponse(uint response, const QVariantMap &results);
@@ -62,6 +63,7 @@ private:
     QString requestPath_;
     Waiting waiting_ = Waiting::Nothing;
     bool bindPending_ = false;
+    bool granted_ = false;
     bool refused_ = false;
     int tokens_ = 0;
     QTimer answerLimit_;

@@ -38,6 +38,7 @@ protected:
         hotkeys = std::make_unique<PortalGlobalHotkeys>(connection());
         pressed = std::make_unique<QSignalSpy>(hotkeys.get(), &GlobalHotkeys::hotkeyPressed);
         lost = std::make_unique<QSignalSpy>(hotkeys.get(), &GlobalHotkeys::globalLost);
+        gained = std::make_unique<QSignalSpy>(hotkeys.get(), &GlobalHotkeys::globalGained);
         ASSERT_TRUE(hotkeys->registerHotkey(kShowLogId, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R,
                                             QStringLiteral("Show the log window")));
         ASSERT_TRUE(hotkeys->registerHotkey(kAltEnterId, Qt::AltModifier, Qt::Key_Return, QStringLiteral("Alt+Enter")));
@@ -60,6 +61,7 @@ protected:
     std::unique_ptr<PortalGlobalHotkeys> hotkeys;
     std::unique_ptr<QSignalSpy> pressed;
     std::unique_ptr<QSignalSpy> lost;
+    std::unique_ptr<QSignalSpy> gained;
 };
 
 TEST_F(PortalGlobalHotkeysTest, BindsBothInOneSessionReportsTheirPressesAndClosesTheSession) {
@@ -71,6 +73,7 @@ TEST_F(PortalGlobalHotkeysTest, BindsBothInOneSessionReportsTheirPressesAndClose
     EXPECT_EQ(portal->waitForLine(QStringLiteral("bound ")),
               QStringLiteral("bound hotkey0 CTRL+ALT+r Show the log window"));
     EXPECT_EQ(portal->waitForLine(QStringLiteral("bound ")), QStringLiteral("bound hotkey1 ALT+Return Alt+Enter"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gained->isEmpty(); }));
     EXPECT_TRUE(hotkeys->isGlobal());
 
     activate(session, QStringLiteral("hotkey0"));
@@ -86,6 +89,7 @@ TEST_F(PortalGlobalHotkeysTest, BindsBothInOneSessionReportsTheirPressesAndClose
     QTest::qWait(kSettleMs);
     EXPECT_EQ(pressed->size(), 2);
     EXPECT_TRUE(lost->isEmpty());
+    EXPECT_EQ(gained->size(), 1);
 
     hotkeys->unregisterHotkey(kShowLogId);
     hotkeys->unregisterHotkey(kAltEnterId);
@@ -110,6 +114,7 @@ TEST_P(PortalRefusalTest, KeysStopBeingGlobalOnceAndLaterActivationsAreIgnored) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lost->isEmpty(); }));
     EXPECT_FALSE(hotkeys->isGlobal());
     EXPECT_EQ(hotkeys->whyNotGlobal(), GlobalHotkeys::NotGlobal::PortalRefused);
+    EXPECT_TRUE(gained->isEmpty());
 
     activate(session, QStringLiteral("hotkey0"));
     QTest::qWait(kSettleMs);
@@ -124,6 +129,21 @@ INSTANTIATE_TEST_SUITE_P(Refusals, PortalRefusalTest,
                              QString name = QString::fromLatin1(info.param).mid(2);
                              return name.remove(u'-').toStdString();
                          });
+
+// Until the desktop answers the keys are not global, and nothing is said yet: the window keeps its own.
+TEST_F(PortalGlobalHotkeysTest, KeysAreNotGlobalWhileTheDesktopHasNotAnswered) {
+    startPortal({QStringLiteral("--never-answer")});
+    EXPECT_TRUE(PortalGlobalHotkeys::isOffered(connection()));
+    registerBoth();
+    EXPECT_FALSE(hotkeys->isGlobal()) << "not before the desktop has answered";
+    EXPECT_EQ(hotkeys->whyNotGlobal(), GlobalHotkeys::NotGlobal::PortalPending);
+    ASSERT_FALSE(portal->waitForLine(QStringLiteral("session ")).isEmpty());
+    QTest::qWait(kSettleMs);
+    EXPECT_FALSE(hotkeys->isGlobal());
+    EXPECT_EQ(hotkeys->whyNotGlobal(), GlobalHotkeys::NotGlobal::PortalPending);
+    EXPECT_TRUE(gained->isEmpty());
+    EXPECT_TRUE(lost->isEmpty());
+}
 
 TEST_F(PortalGlobalHotkeysTest, AbsentWithoutAPortalOrWithoutItsShortcutsInterface) {
     EXPECT_FALSE(PortalGlobalHotkeys::isOffered(connection()));

@@ -3,7 +3,10 @@
 // the method's reply, so a client that subscribes late misses it), prints what it is asked on
 // stdout and emits Activated when a test calls org.zlv.TestPortal.Activate(session, id).
 //
-// zlv-stand-in-portal [--without-shortcuts | --refuse-session | --refuse-binding | --decline]
+// zlv-stand-in-portal [--without-shortcuts | --refuse-session | --refuse-binding | --decline | --never-answer]
+//
+// --never-answer: CreateSession names its request but no Response ever comes, as with a desktop
+// whose dialog nobody answers.
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -78,6 +81,10 @@ public:
             const QString session = kPath + QStringLiteral("/session/") + escapedSender(message.service()) + u'/' +
                                     options.value(QStringLiteral("session_handle_token")).toString();
             say(QStringLiteral("session ") + session);
+            if (options_.contains(QStringLiteral("--never-answer"))) {
+                bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(requestPath(message, options)))));
+                return true;
+            }
             const bool refuse = options_.contains(QStringLiteral("--refuse-session"));
             answer(bus, message, options, refuse ? 2 : 0,
                    refuse ? QVariantMap{} : QVariantMap{{QStringLiteral("session_handle"), session}});
@@ -121,11 +128,15 @@ public:
     }
 
 private:
+    static QString requestPath(const QDBusMessage &call, const QVariantMap &options) {
+        return kPath + QStringLiteral("/request/") + escapedSender(call.service()) + u'/' +
+               options.value(QStringLiteral("handle_token")).toString();
+    }
+
     // The Response first, then the reply that names the request object.
     void answer(QDBusConnection &bus, const QDBusMessage &call, const QVariantMap &options, uint response,
                 const QVariantMap &results) {
-        const QString request = kPath + QStringLiteral("/request/") + escapedSender(call.service()) + u'/' +
-                                options.value(QStringLiteral("handle_token")).toString();
+        const QString request = requestPath(call, options);
         QDBusMessage signal = QDBusMessage::createTargetedSignal(
             call.service(), request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
         signal << response << results;
