@@ -78,7 +78,7 @@ void Tick(benchmark::State &state) {
     int shown = 0;
     ReportPipeline pipeline(log, {[&](const IdentityTriple &) { ++shown; }, nullptr, nullptr},
                             [](const std::function<void()> &handler) { handler(); });
-    pipeline.Timer().stop();
+    pipeline.timer().stop();
     std::int64_t ticked = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -87,7 +87,7 @@ void Tick(benchmark::State &state) {
         // Beyond the queue's byte bound the oldest lines are dropped: what is ticked is what it holds.
         ticked += static_cast<std::int64_t>(log.queue().size());
         state.ResumeTiming();
-        pipeline.TimerTimer();
+        pipeline.tick();
     }
     if (shown != state.iterations())
         state.SkipWithError("a tick showed nothing");

@@ -73,7 +73,7 @@ int runListen(const CommandLineRequest &request, const WatchTermination &watchTe
             return;
         guard([&] {
             pipeline.listener().stop();
-            pipeline.TimerTimer();
+            pipeline.tick();
         });
         stop();
     };

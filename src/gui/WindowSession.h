@@ -40,7 +40,7 @@ public:
     MessageLog &log() { return log_; }
     ReportListener &listener() { return pipeline_.listener(); }
     const ReportProcessor &reports() const { return pipeline_.processor(); }
-    QTimer &tickTimer() { return pipeline_.Timer(); }
+    QTimer &tickTimer() { return pipeline_.timer(); }
 
 private:
     void identify(const QString &portText, int item);

@@ -15,7 +15,7 @@ namespace {
 // The real pipeline's tick, its records going to a stream that keeps each write.
 class ReportStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override { pipeline.Timer().stop(); }
+    void SetUp() override { pipeline.timer().stop(); }
 
     void queue(const std::string &number) { log.AddLogLine(ReportBuilder(number).text() + "10.0.0.7@"); }
     static QStringList lines(const std::string &written) {
@@ -38,7 +38,7 @@ TEST_F(ReportStreamTest, TheRecordsOfATickGoOutTogetherAtItsEndWithTheTimeReadOn
     queue("2512345");
     queue("bad");
     queue("3700001");
-    pipeline.TimerTimer();
+    pipeline.tick();
     ASSERT_EQ(writes.size(), 1u) << "one write for the tick";
     const QStringList first = lines(writes[0]);
     ASSERT_EQ(first.size(), 3) << writes[0];
@@ -47,13 +47,13 @@ TEST_F(ReportStreamTest, TheRecordsOfATickGoOutTogetherAtItsEndWithTheTimeReadOn
     EXPECT_TRUE(writes[0].ends_with('\n'));
     EXPECT_EQ(clockReads, 1);
 
-    pipeline.TimerTimer();
+    pipeline.tick();
     EXPECT_EQ(writes.size(), 1u) << "a tick with nothing writes nothing";
     EXPECT_EQ(clockReads, 1) << "nor reads the clock";
 
     queue("2512345");
     queue("2512345");
-    pipeline.TimerTimer();
+    pipeline.tick();
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(lines(writes[1]).size(), 2) << "only what the tick read: " << writes[1];
     EXPECT_TRUE(lines(writes[1]).constFirst().contains(QStringLiteral("\"time\":\"tick 2\"")));

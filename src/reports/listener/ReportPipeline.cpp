@@ -10,7 +10,7 @@ ReportPipeline::ReportPipeline(MessageLog &log, ReportSinks sinks, Guard guard, 
                                QObject *parent)
     : QObject(parent), log_(log), sinks_(std::move(sinks)), guard_(std::move(guard)), processor_(std::move(processor)),
       listener_([this](const std::string &line) { guard_([&] { queueLine(line); }); }) {
-    connect(&timer_, &QTimer::timeout, this, [this] { guard_([this] { TimerTimer(); }); });
+    connect(&timer_, &QTimer::timeout, this, [this] { guard_([this] { tick(); }); });
     timer_.start(kTickMs);
 }
 
@@ -19,10 +19,10 @@ void ReportPipeline::queueLine(const std::string &line) {
     // Run now rather than later: a thousand connections can each deliver a chunk before any
     // posted call runs, which would take the queue past its bound and drop reports.
     if (log_.queue().bytes() >= kEarlyTickBytes)
-        TimerTimer();
+        tick();
 }
 
-void ReportPipeline::TimerTimer() {
+void ReportPipeline::tick() {
     // Only the model number is kept per report: the grid's texts are built once, for the last shown.
     std::optional<std::int32_t> lastShown;
     LineQueue &queue = log_.queue();

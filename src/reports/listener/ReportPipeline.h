@@ -63,10 +63,10 @@ public:
 
     ReportListener &listener() { return listener_; }
     const ReportProcessor &processor() const { return processor_; }
-    QTimer &Timer() { return timer_; }
+    QTimer &timer() { return timer_; }
 
     // One tick: empties the queue, a line at a time; lines that are no report are dropped.
-    void TimerTimer();
+    void tick();
 
 private:
     void queueLine(const std::string &line);
