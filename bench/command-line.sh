@@ -4,13 +4,12 @@
 # starting any process here) and a bare QCoreApplication program; then the window's press-to-grid
 # time for the same port. A Release build (build-release/). Usage: bench/command-line.sh [RUNS]
 # (default 50).
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/../scripts/common.sh"
 runs=${1:-50}
 port=/dev/zlv-absent-port
 build=build-release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZLV_BENCH=ON >/dev/null
-cmake --build "$build" -j2 --target zlv-analyser zlv-bench-window-press zlv-bench-qt-floor >/dev/null
+cmake --build "$build" -j"$jobs" --target zlv-analyser zlv-bench-window-press zlv-bench-qt-floor >/dev/null
 analyser=$build/src/app/zlv-analyser
 floor=$build/bench/zlv-bench-qt-floor
 
@@ -53,7 +52,7 @@ ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'
 }
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $jobs cores"
 "$analyser" --identify --port "$port" >/dev/null 2>&1 || true # warm the file cache
 bench "/bin/true" /bin/true
 true_wall=$median true_cpu=$cputime

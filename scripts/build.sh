@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything into build/ (or build-sanitize/ with --sanitize: AddressSanitizer + UBSan).
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/common.sh"
 
 dir=build
-flags=()
+flags=("${werror[@]}")
 if [ "${1:-}" = "--sanitize" ]; then
     dir=build-sanitize
-    flags=(-DZLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+    flags+=(-DZLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 fi
-# CI sets ZLV_WERROR=1: warnings fail its build.
-[ "${ZLV_WERROR:-0}" = 1 ] && flags+=(-DZLV_WERROR=ON)
 cmake -S . -B "$dir" "${flags[@]}" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"$jobs"
 echo "$dir"

@@ -2,13 +2,12 @@
 # Builds the libFuzzer harnesses with clang (ASan + UBSan) into build-fuzz/ and runs each for
 # SECONDS (default 20) from its seed corpus in tests/fuzz/corpus/NAME. Fails on any finding.
 # Longer runs by hand: scripts/fuzz.sh 600
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/common.sh"
 seconds=${1:-20}
-scripts/install-deps.sh
+install_missing "${linux_packages[@]}"
 cmake -S . -B build-fuzz -DZLV_CORE_ONLY=ON -DZLV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz -j"$(nproc)" >/dev/null
+cmake --build build-fuzz -j"$jobs" >/dev/null
 
 status=0
 for harness in build-fuzz/tests/fuzz/*Fuzz; do

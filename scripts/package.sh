@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds build/zlv-analyser_<version>_<arch>.deb: a Release build with Debian's hardening flags in
 # build-package/, packed by cpack. Prints the package's path last.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+source "$(dirname "$0")/common.sh"
+install_missing "${linux_packages[@]}"
 
 dir=build-package
 # Two builds of one commit give the same files: the commit's time stands in for every build time
@@ -18,7 +17,7 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build "$dir" -j2 --target zlv-analyser zlv-instrument-sim zlv-report-send zlv_packaging_files
+cmake --build "$dir" -j"$jobs" --target zlv-analyser zlv-instrument-sim zlv-report-send zlv_packaging_files
 
 rm -f "$dir"/zlv-analyser_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
