@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Builds everything into build/ (or build-sanitize/ with --sanitize: AddressSanitizer + UBSan).
+# Builds everything into build/ (or build-sanitize/ with --sanitize: AddressSanitizer + UBSan);
+# further arguments go to `cmake --build` (e.g. --target zlv-instrument-sim), whose progress goes to
+# stderr. Prints the folder.
 source "$(dirname "$0")/common.sh"
 
-dir=build
-flags=("${werror[@]}")
 if [ "${1:-}" = "--sanitize" ]; then
+    shift
     dir=build-sanitize
-    flags+=(-DZLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+    flags=(-DZLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+else
+    # The plain build is laid out and hardened as the Debian package is, so that CI packs the build
+    # it has tested (tests/package/check-package.sh); its debugging paths stay whole.
+    dir=build
+    debian_flags "hardening=+all reproducible=-fixfilepath,-fixdebugpath"
+    flags=(-DCMAKE_INSTALL_PREFIX=/usr "${debian_flags[@]}")
 fi
-cmake -S . -B "$dir" "${flags[@]}" >/dev/null
-cmake --build "$dir" -j"$jobs"
+cmake -S . -B "$dir" "${flags[@]}" "${werror[@]}" >/dev/null
+cmake --build "$dir" -j"$jobs" "$@" >&2
 echo "$dir"

@@ -4,6 +4,7 @@
 #   sudo      empty for root, else "sudo"
 #   apt_get ARGUMENTS...         apt-get, non-interactive, waiting for the package system's lock
 #   install_missing PACKAGE...   installs the Debian packages among these that are not installed
+#   debian_flags OPTIONS         sets `debian_flags`: CMake arguments with Debian's build flags
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -47,4 +48,13 @@ install_missing() {
     echo "Installing: ${missing[*]}" >&2
     apt_get update -qq
     apt_get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+# Debian's compiler and linker flags for the DEB_BUILD_MAINT_OPTIONS given; lintian looks for the
+# hardening ones in a package's programs and libraries.
+debian_flags() {
+    local cxxflags ldflags
+    cxxflags="$(DEB_BUILD_MAINT_OPTIONS=$1 dpkg-buildflags --get CPPFLAGS) $(DEB_BUILD_MAINT_OPTIONS=$1 dpkg-buildflags --get CXXFLAGS)"
+    ldflags=$(DEB_BUILD_MAINT_OPTIONS=$1 dpkg-buildflags --get LDFLAGS)
+    debian_flags=(-DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags")
 }

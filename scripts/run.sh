@@ -3,8 +3,7 @@
 # The tests are built by scripts/test.sh.
 source "$(dirname "$0")/common.sh"
 install_missing "${linux_packages[@]}"
-cmake -S . -B build >/dev/null
-cmake --build build -j"$jobs" --target zlv-analyser
+scripts/build.sh --target zlv-analyser >/dev/null
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: starting the analyser on a virtual X server (xvfb-run); its window is not visible here." >&2

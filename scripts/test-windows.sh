@@ -7,8 +7,7 @@
 source "$(dirname "$0")/common.sh"
 
 install_missing "${linux_packages[@]}"
-cmake -S . -B build "${werror[@]}" >/dev/null
-cmake --build build --target zlv-instrument-sim -j"$jobs"
+scripts/build.sh --target zlv-instrument-sim >/dev/null
 
 source scripts/windows-env.sh build-windows Release \
     -DZLV_INSTRUMENT_SIM="$PWD/build/tools/zlv-instrument-sim/zlv-instrument-sim"
