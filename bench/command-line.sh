@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Start-to-exit time of `zlv-analyser --identify` on a port that does not exist, with nothing
-# attached, and of `--version`, beside two floors measured in the same run: /bin/true (the cost of
-# starting any process here) and a bare QCoreApplication program; then the window's press-to-grid
-# time for the same port. A Release build (build-release/). Usage: bench/command-line.sh [RUNS]
-# (default 50).
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# attached, of `--version` and of `--list-ports`, beside two floors measured in the same run:
+# /bin/true (the cost of starting any process here) and a bare QCoreApplication program; then the
+# window's press-to-grid time for the same port. A Release build (build-release/).
+# Usage: bench/command-line.sh [RUNS] (default 50).
+source "$(dirname "$0")/../scripts/common.sh"
 runs=${1:-50}
 port=/dev/zlv-absent-port
 build=build-release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZLV_BENCH=ON >/dev/null
-cmake --build "$build" -j2 --target zlv-analyser zlv-bench-window-press zlv-bench-qt-floor >/dev/null
+cmake --build "$build" -j"$jobs" --target zlv-analyser zlv-bench-window-press zlv-bench-qt-floor >/dev/null
 analyser=$build/src/app/zlv-analyser
 floor=$build/bench/zlv-bench-qt-floor
 
@@ -53,17 +52,20 @@ ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'
 }
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $jobs cores"
 "$analyser" --identify --port "$port" >/dev/null 2>&1 || true # warm the file cache
 bench "/bin/true" /bin/true
 true_wall=$median true_cpu=$cputime
 bench "bare QCoreApplication program" env -u DISPLAY "$floor"
 qt_wall=$median qt_cpu=$cputime
-bench "zlv-analyser --identify --port (absent)" env -u DISPLAY "$analyser" --identify --port "$port"
-echo "    against /bin/true: wall $(ratio "$median" "$true_wall"), cpu $(ratio "$cputime" "$true_cpu");" \
-    "against the bare Qt program: wall $(ratio "$median" "$qt_wall"), cpu $(ratio "$cputime" "$qt_cpu")"
-bench "zlv-analyser --version" env -u DISPLAY "$analyser" --version
-echo "    against /bin/true: wall $(ratio "$median" "$true_wall"), cpu $(ratio "$cputime" "$true_cpu");" \
-    "against the bare Qt program: wall $(ratio "$median" "$qt_wall"), cpu $(ratio "$cputime" "$qt_cpu")"
+# One command of the analyser, with its ratios to both floors.
+command() {
+    bench "zlv-analyser $*" env -u DISPLAY "$analyser" "$@"
+    echo "    against /bin/true: wall $(ratio "$median" "$true_wall"), cpu $(ratio "$cputime" "$true_cpu");" \
+        "against the bare Qt program: wall $(ratio "$median" "$qt_wall"), cpu $(ratio "$cputime" "$qt_cpu")"
+}
+command --identify --port "$port"
+command --version
+command --list-ports
 QT_QPA_PLATFORM=offscreen "$build"/bench/window-press/zlv-bench-window-press "$port" "$runs" 2>/dev/null |
     summary "window: press to grid (absent port)"

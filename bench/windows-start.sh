@@ -3,11 +3,9 @@
 # on a virtual X server, for zlv-analyser.exe and, as the floor, an empty Qt Widgets window built
 # with the same kit; the two alternate in one run. The Release build of the Windows tests
 # (build-windows/), with the benchmark option on. Usage: bench/windows-start.sh [RUNS] (default 20).
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/../scripts/windows-env.sh" build-windows Release -DZLV_BENCH=ON
 runs=${1:-20}
-source scripts/windows-env.sh build-windows Release -DZLV_BENCH=ON
-cmake --build "$dir" -j"$(nproc)" --target zlv-analyser zlv-bench-minimal-window >/dev/null
+cmake --build "$dir" -j"$jobs" --target zlv-analyser zlv-bench-minimal-window >/dev/null
 
 source scripts/wine-session.sh
 
@@ -50,7 +48,7 @@ for _ in $(seq "$runs"); do
 done
 floorMedian=$(printf '%s\n' "${floor[@]}" | median)
 analyserMedian=$(printf '%s\n' "${analyser[@]}" | median)
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; $runs runs each"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $jobs cores; $runs runs each"
 echo "empty Qt Widgets window (floor): median $floorMedian ms  (${floor[*]})"
 echo "zlv-analyser.exe:                median $analyserMedian ms  (${analyser[*]})"
 awk -v a="$analyserMedian" -v b="$floorMedian" 'BEGIN { printf "ratio of the medians: %.2fx\n", a / b }'

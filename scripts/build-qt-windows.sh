@@ -2,10 +2,10 @@
 # Cross-builds Qt for 64-bit Windows (qtbase: Core, Gui, Widgets, Network and the windows platform
 # plugin) from Debian's own qt6-base source with MinGW-w64, and installs it into a kit folder
 # outside the tree. A kit already built from the same recipe is reused; the first build takes
-# about 40 minutes on two cores. Prints the kit's path as its last line.
+# about 40 minutes on two cores. A second run started meanwhile waits for the first and then reuses
+# its kit. Prints the kit's path as its last line.
 #   ZLV_QT_WINDOWS_KIT   where the kit goes (default ~/.cache/zlv-analyser/qt6-windows)
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/common.sh"
 toolchain="$PWD/cmake/mingw-w64-x86_64.cmake"
 
 kit="${ZLV_QT_WINDOWS_KIT:-$HOME/.cache/zlv-analyser/qt6-windows}"
@@ -36,30 +36,32 @@ configure_options=(
 qt_version=6.4.2
 recipe=$(printf '%s\n' "$qt_version" "${configure_options[@]}" | sed "s|$PWD|.|g" | sha256sum | cut -c1-16)
 
-if [ -f "$kit/zlv-recipe" ] && [ "$(cat "$kit/zlv-recipe")" = "$recipe" ]; then
+built() { [ -f "$kit/zlv-recipe" ] && [ "$(cat "$kit/zlv-recipe")" = "$recipe" ]; }
+if built; then
     echo "$kit"
     exit 0
 fi
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-apt=(-o DPkg::Lock::Timeout=600)
+# One build at a time: a second run (a test script started while the kit is still being built)
+# waits here, then finds the kit built, rather than deleting the first run's half-built tree.
+mkdir -p "$(dirname "$kit")"
+exec {lock}>"$kit.lock"
+if ! flock -n "$lock"; then
+    echo "Waiting for another build of the Qt kit into $kit" >&2
+    flock "$lock"
+fi
+if built; then
+    echo "$kit"
+    exit 0
+fi
 
 # apt-get source needs a deb-src entry: a copy of the system's deb entries.
 sources=/etc/apt/sources.list.d/zlv-deb-src.sources
 if [ ! -f "$sources" ]; then
     sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $sudo tee "$sources" >/dev/null
-    $sudo apt-get "${apt[@]}" update -qq
+    apt_get update -qq
 fi
-packages=(g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev perl qt6-base-dev qt6-base-dev-tools)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}" >&2
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >&2
-fi
+install_missing g++-mingw-w64-x86-64-posix cmake ninja-build dpkg-dev perl qt6-base-dev qt6-base-dev-tools
 
 mkdir -p "$work"
 src=$(find "$work" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -n 1)
@@ -72,7 +74,7 @@ rm -rf "$kit" "$work/build"
 echo "Building Qt $qt_version for Windows into $kit (about 40 minutes on two cores)" >&2
 cmake -S "$src" -B "$work/build" "${configure_options[@]}" -DCMAKE_INSTALL_PREFIX="$kit" >"$work/configure.log" 2>&1 ||
     { tail -n 40 "$work/configure.log" >&2; exit 1; }
-nice -n 10 cmake --build "$work/build" -j"$(nproc)" >"$work/build.log" 2>&1 ||
+nice -n 10 cmake --build "$work/build" -j"$jobs" >"$work/build.log" 2>&1 ||
     { tail -n 40 "$work/build.log" >&2; exit 1; }
 cmake --install "$work/build" >"$work/install.log" 2>&1
 echo "$recipe" >"$kit/zlv-recipe"

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Builds everything into build/ (or build-sanitize/ with --sanitize: AddressSanitizer + UBSan).
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# Builds everything into build/ (or build-sanitize/ with --sanitize: AddressSanitizer + UBSan);
+# further arguments go to `cmake --build` (e.g. --target zlv-instrument-sim), whose progress goes to
+# stderr. Prints the folder.
+source "$(dirname "$0")/common.sh"
 
-dir=build
-flags=()
 if [ "${1:-}" = "--sanitize" ]; then
+    shift
     dir=build-sanitize
-    flags=(-DZLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+    # The sanitizers' reports need line tables, not full debugging information: a fifth less to
+    # compile.
+    flags=(-DZLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+else
+    # The plain build is laid out and hardened as the Debian package is, so that CI packs the build
+    # it has tested (tests/package/check-package.sh); its debugging paths stay whole.
+    dir=build
+    debian_flags "hardening=+all reproducible=-fixfilepath,-fixdebugpath"
+    flags=(-DCMAKE_INSTALL_PREFIX=/usr "${debian_flags[@]}")
 fi
-# CI sets ZLV_WERROR=1: warnings fail its build.
-[ "${ZLV_WERROR:-0}" = 1 ] && flags+=(-DZLV_WERROR=ON)
-cmake -S . -B "$dir" "${flags[@]}" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake -S . -B "$dir" "${flags[@]}" "${werror[@]}" >/dev/null
+cmake --build "$dir" -j"$jobs" "$@" >&2
 echo "$dir"

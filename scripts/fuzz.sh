@@ -2,22 +2,35 @@
 # Builds the libFuzzer harnesses with clang (ASan + UBSan) into build-fuzz/ and runs each for
 # SECONDS (default 20) from its seed corpus in tests/fuzz/corpus/NAME. Fails on any finding.
 # Longer runs by hand: scripts/fuzz.sh 600
-set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/common.sh"
 seconds=${1:-20}
-scripts/install-deps.sh
+install_missing "${linux_packages[@]}"
 cmake -S . -B build-fuzz -DZLV_CORE_ONLY=ON -DZLV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz -j"$(nproc)" >/dev/null
+cmake --build build-fuzz -j"$jobs" >/dev/null
+
+# Each harness runs on one core: as many at a time as there are cores.
+fuzz() {
+    local name status=0
+    name=$(basename "$1")
+    # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
+    mkdir -p "build-fuzz/corpus/$name"
+    "$1" -max_total_time="$seconds" -max_len=200000 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix=build-fuzz/"$name"- "build-fuzz/corpus/$name" "tests/fuzz/corpus/$name" \
+        >"build-fuzz/$name.log" 2>&1 || status=$?
+    echo "$status" >"build-fuzz/$name.status"
+}
+harnesses=(build-fuzz/tests/fuzz/*Fuzz)
+for harness in "${harnesses[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+    fuzz "$harness" &
+done
+wait
 
 status=0
-for harness in build-fuzz/tests/fuzz/*Fuzz; do
+for harness in "${harnesses[@]}"; do
     name=$(basename "$harness")
-    # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
-    work=build-fuzz/corpus/$name
-    mkdir -p "$work"
-    if "$harness" -max_total_time="$seconds" -max_len=200000 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix=build-fuzz/"$name"- "$work" "tests/fuzz/corpus/$name" >"build-fuzz/$name.log" 2>&1; then
+    if [ "$(cat "build-fuzz/$name.status")" = 0 ]; then
         echo "$name: $(grep -E '^Done [0-9]+ runs' "build-fuzz/$name.log" | tail -n 1), no finding"
     else
         echo "$name: FINDING (see build-fuzz/$name.log)"

@@ -3,10 +3,8 @@
 #   zlv-analyser-<version>-win64-setup.exe (NSIS) and zlv-analyser-<version>-win64.zip
 # Installs what is missing first and builds the Qt kit for Windows when there is none (about 40
 # minutes, once).
-set -euo pipefail
-cd "$(dirname "$0")/.."
-source scripts/windows-env.sh build-windows Release
-cmake --build "$dir" -j"$(nproc)" --target zlv-analyser zlv-analyser-console
+source "$(dirname "$0")/windows-env.sh" build-windows Release
+cmake --build "$dir" -j"$jobs" --target zlv-analyser zlv-analyser-console
 
 version=$(sed -n 's/^project(zlv_analyser VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 name=zlv-analyser-$version-win64

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test (--sanitize: the same under ASan + UBSan).
-set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+source "$(dirname "$0")/common.sh"
+install_missing "${linux_packages[@]}"
 dir=$(scripts/build.sh "$@" | tail -n 1)
 
 if [ "${1:-}" = "--sanitize" ]; then
@@ -10,4 +9,4 @@ if [ "${1:-}" = "--sanitize" ]; then
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
-ctest --test-dir "$dir" --output-on-failure -j2 --timeout 300
+ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300

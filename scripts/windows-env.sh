@@ -1,26 +1,12 @@
-# Sourced by the Windows scripts: installs what they need on Debian 12 (idempotently), builds or
-# reuses the Qt kit for Windows, and configures a Windows build of the whole program in $1 with
-# the build type $2, with any further CMake arguments. Sets `kit` and `dir`.
-set -euo pipefail
+# Sourced by the Windows scripts: installs what they need on Debian 12, builds or reuses the Qt kit
+# for Windows, and configures a Windows build of the whole program in $1 with the build type $2,
+# with any further CMake arguments. Sets `kit` and `dir`.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-packages=(cmake make g++ g++-mingw-w64-x86-64-posix wine wine64 googletest nsis zip icoutils librsvg2-bin
-          qt6-translations-l10n qt6-l10n-tools xvfb xauth xdotool)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    echo "Installing: ${missing[*]}" >&2
-    $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
-        "${missing[@]}" >&2
-fi
-
+install_missing cmake make g++ g++-mingw-w64-x86-64-posix wine wine64 googletest nsis zip icoutils librsvg2-bin \
+    qt6-translations-l10n qt6-l10n-tools xvfb xauth xdotool
 kit=$(scripts/build-qt-windows.sh | tail -n 1)
 dir=$1
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZLV_QT_WINDOWS_KIT="$kit" \
     -DCMAKE_PREFIX_PATH="$kit" -DQT_HOST_PATH=/usr -DCMAKE_BUILD_TYPE="$2" \
-    -DZLV_GTEST_SOURCE_DIR=/usr/src/googletest "${@:3}" -DZLV_WERROR="$([ "${ZLV_WERROR:-0}" = 1 ] && echo ON || echo OFF)" \
-    >/dev/null
+    -DZLV_GTEST_SOURCE_DIR=/usr/src/googletest "${@:3}" "${werror[@]}" >/dev/null

@@ -1,6 +1,7 @@
 // Times presses of "Инициализация" in the real window with the real device backends, from the
 // click to the grid's write, and prints one line per press in milliseconds.
 #include "app/Platform.h"
+#include "app/PlatformHotkeys.h"
 #include "gui/AnalyserWindows.h"
 
 #include <QApplication>

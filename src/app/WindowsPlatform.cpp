@@ -1,6 +1,5 @@
 #include "app/Platform.h"
 
-#include "hotkeys/windows/WinGlobalHotkeys.h"
 #include "identify/windows/D2xxFtdiDeviceList.h"
 #include "identify/windows/SetupApiHidBus.h"
 #include "identify/windows/Win32SerialDevice.h"
@@ -12,10 +11,6 @@ namespace zlv::platform {
 DeviceServices deviceServices() {
     return {[] { return std::make_unique<Win32SerialDevice>(); }, std::make_unique<D2xxFtdiDeviceList>(),
             std::make_unique<SetupApiHidBus>(), std::make_unique<Win32SerialPortList>()};
-}
-
-std::unique_ptr<GlobalHotkeys> globalHotkeys() {
-    return std::make_unique<WinGlobalHotkeys>();
 }
 
 std::unique_ptr<TerminationWatch> watchTermination(std::function<void()> onRequest) {

@@ -1,11 +1,11 @@
 #include "app/Platform.h"
+#include "app/WindowLibrary.h"
 #include "cli/CommandLine.h"
-#include "gui/WindowFace.h"
 
 int main(int argc, char **argv) {
     namespace platform = zlv::platform;
     // Any argument means a script is asking: no window, no display.
     if (argc > 1)
         return zlv::runCommandLine(argc, argv, {platform::deviceServices, platform::watchTermination});
-    return zlv::runWindow(argc, argv, {platform::deviceServices, platform::globalHotkeys, platform::watchTermination});
+    return platform::runWindowLibrary(argc, argv);
 }

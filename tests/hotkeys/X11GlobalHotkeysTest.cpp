@@ -1,7 +1,7 @@
 #include "FakeKeyboard.h"
 #include "OtherXClient.h"
 #include "Xdotool.h"
-#include "app/Platform.h"
+#include "app/PlatformHotkeys.h"
 #include "hotkeys/GlobalHotkeys.h"
 #include "hotkeys/NullGlobalHotkeys.h"
 

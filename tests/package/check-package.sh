@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds the .deb, checks its files and runs lintian, desktop-file-validate and appstreamcli on it,
-# installs it with apt-get, runs the installed analyser, removes it and checks that nothing of it
-# remains. Installs for real: run it as root (or with sudo) on a machine where that is wanted.
-set -euo pipefail
-cd "$(dirname "$0")/../.."
+# Packs the plain build (build/, built by scripts/build.sh when it is not) into a .deb, checks its
+# files and runs lintian, desktop-file-validate and appstreamcli on it, installs it with apt-get,
+# runs the installed analyser, removes it and checks that nothing of it remains. Installs for real:
+# run it as root (or with sudo) on a machine where that is wanted. The plain build is laid out and
+# hardened as scripts/package.sh's Release build, which differs from it only in its optimisation.
+source "$(dirname "$0")/../../scripts/common.sh"
 here=tests/package
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-apt=($sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -qq)
+apt=(apt_get -y -qq)
 
-deb=$(scripts/package.sh | tail -n 1)
+install_missing "${linux_packages[@]}"
+build=$(scripts/build.sh | tail -n 1)
 work=$(mktemp -d)
 installed=no
 cleanup() {
@@ -21,6 +21,8 @@ fail() {
     echo "check-package: $*" >&2
     exit 1
 }
+(cd "$build" && cpack -G DEB -B "$work/pack" >/dev/null)
+deb=$(ls "$work"/pack/zlv-analyser_*.deb)
 
 echo "== contents of $deb"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print substr($6, 2) }' | LC_ALL=C sort >"$work/files"
@@ -50,7 +52,7 @@ grep -q hidraw "$work/root/usr/lib/udev/rules.d/70-zlv-analyser.rules" && fail "
 lintian --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian" >&2; fail "lintian found errors or warnings"; }
 
 echo "== install"
-"${apt[@]}" install "./$deb" >/dev/null
+"${apt[@]}" install "$deb" >/dev/null
 installed=yes
 [ "$(command -v zlv-analyser)" = /usr/bin/zlv-analyser ] || fail "zlv-analyser is not on PATH"
 [ "$(man -w zlv-analyser)" = /usr/share/man/man1/zlv-analyser.1.gz ] || fail "man cannot find zlv-analyser(1)"

@@ -1,6 +1,7 @@
 #include "UsbBeds.h"
 
 #include "app/Platform.h"
+#include "app/PlatformHotkeys.h"
 #include "gui/AnalyserWindows.h"
 #include "gui/TFTest.h"
 

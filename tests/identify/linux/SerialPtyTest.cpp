@@ -153,8 +153,10 @@ public:
             const int fd = flockPath.empty() ? -1 : ::open(flockPath.c_str(), O_RDWR | O_NOCTTY);
             if (!flockPath.empty() && (fd < 0 || ::flock(fd, LOCK_EX) != 0))
                 ::_exit(1);
+            // A start that cannot be told is no start: the parent then reads the end of the pipe.
             const char byte = 1;
-            (void)::write(ready[1], &byte, 1);
+            if (::write(ready[1], &byte, 1) != 1)
+                ::_exit(1);
             for (;;)
                 ::pause();
         }
