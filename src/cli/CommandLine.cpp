@@ -2,6 +2,7 @@
 
 #include "cli/CommandLineRequest.h"
 #include "cli/ExitCode.h"
+#include "cli/HistoryCommand.h"
 #include "cli/IdentifyCommand.h"
 #include "cli/ListPortsCommand.h"
 #include "cli/ListenCommand.h"
@@ -9,8 +10,11 @@
 #include "cli/ShowLogCommand.h"
 
 #include "present/HandlerGuard.h"
+#include "present/JournalSetup.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace zlv {
 
@@ -22,7 +26,12 @@ int run(const CommandLineRequest &request, const CommandLinePlatform &platform) 
         printLine(commandLineHelp().chopped(1));
         return kExitFound;
     case CommandLineRequest::Mode::Version:
-        printLine(QStringLiteral("zlv-analyser " ZLV_VERSION));
+        if (request.json)
+            printLine(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("version"), programVersion()},
+                                                                  {QStringLiteral("sha256"), executableSha256()}})
+                                            .toJson(QJsonDocument::Compact)));
+        else
+            printLine(QStringLiteral("zlv-analyser ") + programVersion());
         return kExitFound;
     case CommandLineRequest::Mode::Identify:
         return runIdentify(request, platform.devices());
@@ -32,6 +41,8 @@ int run(const CommandLineRequest &request, const CommandLinePlatform &platform) 
         return runListPorts(request, *platform.devices().serialPorts);
     case CommandLineRequest::Mode::ShowLog:
         return runShowLog();
+    case CommandLineRequest::Mode::History:
+        return runHistory(request);
     }
     return kExitNothing;
 }

@@ -1,13 +1,15 @@
 #include "cli/JsonTime.h"
 
-#include <QDateTime>
-
 namespace zlv {
 
-QString isoNow() {
+QString isoLocal(const QDateTime &time) {
     // A local QDateTime prints no offset; one fixed at the current offset does.
-    const QDateTime now = QDateTime::currentDateTime();
-    return now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs);
+    const QDateTime local = time.toLocalTime();
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+QString isoNow() {
+    return isoLocal(QDateTime::currentDateTime());
 }
 
 } // namespace zlv

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace zlv {
 
-// The local time now in ISO 8601 with milliseconds and the offset from UTC.
+// A time as local time in ISO 8601 with milliseconds and the offset from UTC.
+QString isoLocal(const QDateTime &time);
+
+// The local time now, as isoLocal writes it.
 QString isoNow();
 
 } // namespace zlv

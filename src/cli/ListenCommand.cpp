@@ -1,5 +1,6 @@
 #include "cli/ListenCommand.h"
 
+#include "cli/CommandLineJournal.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonTime.h"
 #include "cli/Output.h"
@@ -31,9 +32,11 @@ int runListen(const CommandLineRequest &request, const WatchTermination &watchTe
     };
     QTimer idle;
     idle.setSingleShot(true);
+    ListenJournal journal(request);
     const auto print = [&](const ProcessedReport &report) {
         if (done)
             return;
+        journal.offer(report);
         if (request.idleTimeout)
             idle.start();
         if (request.json)
@@ -57,7 +60,7 @@ int runListen(const CommandLineRequest &request, const WatchTermination &watchTe
         printError(
             QStringLiteral("report queue full: %1 line(s) of %2 byte(s) dropped").arg(losses.lines).arg(losses.bytes));
     };
-    ReportPipeline pipeline(log, {nullptr, print, reportLosses, nullptr}, guard);
+    ReportPipeline pipeline(log, {nullptr, print, reportLosses, [&] { journal.flush(); }}, guard);
 
     try {
         pipeline.listener().start(std::to_string(request.tcpPort));

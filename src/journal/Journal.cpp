@@ -366,10 +366,9 @@ JournalVerification Journal::verify() const {
     while (query.step("could not be read")) {
         const JournalEntry entry = query.entry();
         if (entry.id != expectedId)
-            return broken(expectedId, entry.id == expectedId + 1
-                                          ? "entry " + std::to_string(expectedId) + " is missing"
-                                          : "entries " + std::to_string(expectedId) + " to " +
-                                                std::to_string(entry.id - 1) + " are missing");
+            return broken(expectedId, entry.id == expectedId + 1 ? "entry " + std::to_string(expectedId) + " is missing"
+                                                                 : "entries " + std::to_string(expectedId) + " to " +
+                                                                       std::to_string(entry.id - 1) + " are missing");
         if (entry.previousHash != previous)
             return broken(entry.id, expectedId == 1 ? "the first entry does not start the chain"
                                                     : "the entry before it is not the one it was written after");

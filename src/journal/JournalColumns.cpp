@@ -3,11 +3,25 @@
 namespace zlv {
 
 const std::vector<std::string> &journalColumns() {
-    static const std::vector<std::string> columns = {
-        "id",         "time",          "source",          "model",          "version",
-        "identifier", "number",        "port",            "address",        "ftdi_description",
-        "hid_vid_pid", "operator",     "computer",        "program_version", "program_sha256",
-        "note_on",    "note",          "previous_hash",   "hash"};
+    static const std::vector<std::string> columns = {"id",
+                                                     "time",
+                                                     "source",
+                                                     "model",
+                                                     "version",
+                                                     "identifier",
+                                                     "number",
+                                                     "port",
+                                                     "address",
+                                                     "ftdi_description",
+                                                     "hid_vid_pid",
+                                                     "operator",
+                                                     "computer",
+                                                     "program_version",
+                                                     "program_sha256",
+                                                     "note_on",
+                                                     "note",
+                                                     "previous_hash",
+                                                     "hash"};
     return columns;
 }
 

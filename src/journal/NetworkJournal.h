@@ -22,8 +22,7 @@ public:
     NetworkJournal(Journal &journal, JournalStamp stamp);
 
     // A shown report: its sender's address and number field as received, and what the grid shows.
-    void offer(const std::string &sender, const std::string &number, const IdentityTriple &identity,
-               JournalTime time);
+    void offer(const std::string &sender, const std::string &number, const IdentityTriple &identity, JournalTime time);
     // Appends what was offered since the last flush; gives the number of entries appended. Throws
     // JournalError, and then what was offered is not remembered, so the next report offers it again.
     std::size_t flush();

@@ -77,7 +77,8 @@ TEST_F(FtdiProbeTest, FamilyStringMatchesAnywhereAndOnlyExactly) {
 TEST_F(FtdiProbeTest, LastMatchGivesTheSerialAndDescriptionEvenWhenTheSerialIsEmpty) {
     EXPECT_EQ(find(std::vector<FtdiDeviceInfo>{{"FIRST", "ZLV-RDN"}, {"x", "other"}, {"LATER", "ZLV-RDN 2"}}),
               (FtdiResult{true, "LATER", "ZLV-RDN 2"}));
-    EXPECT_EQ(find(std::vector<FtdiDeviceInfo>{{"FIRST", "ZLV-RDN"}, {"", "ZLV-RDN"}}), (FtdiResult{true, "", "ZLV-RDN"}));
+    EXPECT_EQ(find(std::vector<FtdiDeviceInfo>{{"FIRST", "ZLV-RDN"}, {"", "ZLV-RDN"}}),
+              (FtdiResult{true, "", "ZLV-RDN"}));
 }
 
 } // namespace

@@ -97,8 +97,8 @@ void rehashedChange(BareConnection &bare) {
     third.id = 3;
     third.previousHash = bare.value("SELECT hash FROM entry WHERE id = 2");
     third.model = "ЗЛВ-РДС(99)";
-    ASSERT_EQ(bare.exec("UPDATE entry SET model = '" + third.model + "', hash = '" +
-                        journalChain::entryHash(third) + "' WHERE id = 3"),
+    ASSERT_EQ(bare.exec("UPDATE entry SET model = '" + third.model + "', hash = '" + journalChain::entryHash(third) +
+                        "' WHERE id = 3"),
               "");
 }
 
@@ -109,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "its content is not what was written"},
         TamperCase{"TheOperatorOfTheFirstChanged", sql("UPDATE entry SET operator = 'Петров' WHERE id = 1"), 1,
                    "its content is not what was written"},
-        TamperCase{"TheTimeOfTheLastChanged",
-                   sql("UPDATE entry SET time = '2020-01-01T00:00:00.000Z' WHERE id = 5"), 5,
+        TamperCase{"TheTimeOfTheLastChanged", sql("UPDATE entry SET time = '2020-01-01T00:00:00.000Z' WHERE id = 5"), 5,
                    "its content is not what was written"},
         TamperCase{"AChangeWithItsHashRecomputed", rehashedChange, 4,
                    "the entry before it is not the one it was written after"},

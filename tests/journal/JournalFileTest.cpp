@@ -57,9 +57,7 @@ public:
             ::umount2(where_.c_str(), MNT_DETACH);
     }
     bool mounted() const { return mounted_; }
-    bool makeReadOnly() {
-        return ::mount("tmpfs", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
+    bool makeReadOnly() { return ::mount("tmpfs", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
 
 private:
     std::filesystem::path where_;
@@ -107,36 +105,36 @@ TEST_P(UnusableFile, IsNeitherWrittenNorReplaced) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnusableFile,
-    ::testing::Values(
-        UnusableCase{"Garbage",
-                     [](const std::string &path) {
-                         std::string bytes;
-                         for (int i = 0; i < 8192; ++i)
-                             bytes += static_cast<char>(i * 31 + 7);
-                         writeFile(path, bytes);
-                     },
-                     "file is not a database"},
-        UnusableCase{"AFolder",
-                     [](const std::string &path) {
-                         std::filesystem::create_directory(std::filesystem::path(
-                             std::u8string(path.begin(), path.end())));
-                     },
-                     "is a folder"},
-        UnusableCase{"AnotherProgramsDatabase",
-                     [](const std::string &path) {
-                         writeFile(path, "");
-                         BareConnection(path).exec("CREATE TABLE entry (id INTEGER); INSERT INTO entry VALUES (1)");
-                     },
-                     "is no journal of this program"},
-        UnusableCase{"ANewerVersionsJournal",
-                     [](const std::string &path) {
-                         Journal(path).append(anEntry());
-                         BareConnection(path).exec("PRAGMA user_version = 2");
-                     },
-                     "newer version"}),
-    [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableFile,
+                         ::testing::Values(UnusableCase{"Garbage",
+                                                        [](const std::string &path) {
+                                                            std::string bytes;
+                                                            for (int i = 0; i < 8192; ++i)
+                                                                bytes += static_cast<char>(i * 31 + 7);
+                                                            writeFile(path, bytes);
+                                                        },
+                                                        "file is not a database"},
+                                           UnusableCase{"AFolder",
+                                                        [](const std::string &path) {
+                                                            std::filesystem::create_directory(std::filesystem::path(
+                                                                std::u8string(path.begin(), path.end())));
+                                                        },
+                                                        "is a folder"},
+                                           UnusableCase{
+                                               "AnotherProgramsDatabase",
+                                               [](const std::string &path) {
+                                                   writeFile(path, "");
+                                                   BareConnection(path).exec(
+                                                       "CREATE TABLE entry (id INTEGER); INSERT INTO entry VALUES (1)");
+                                               },
+                                               "is no journal of this program"},
+                                           UnusableCase{"ANewerVersionsJournal",
+                                                        [](const std::string &path) {
+                                                            Journal(path).append(anEntry());
+                                                            BareConnection(path).exec("PRAGMA user_version = 2");
+                                                        },
+                                                        "newer version"}),
+                         [](const auto &info) { return info.param.name; });
 
 TEST(JournalFile, AMissingFileIsCreatedFoldersAndAllAndAnEmptyOneBecomesAJournal) {
     TempFolder folder;

@@ -117,8 +117,8 @@ TEST_P(Recording, RecordsWhatNamesAnInstrumentOnce) {
     journal.visit({}, [&](const JournalEntry &e) {
         EXPECT_EQ(e.stamp, kStamp);
         EXPECT_EQ(e.time, "2025-12-13T07:44:06.123Z");
-        recorded.push_back({e.source, e.model, e.version, e.identifier, e.number, e.port, e.address,
-                            e.ftdiDescription, e.hidVidPid});
+        recorded.push_back(
+            {e.source, e.model, e.version, e.identifier, e.number, e.port, e.address, e.ftdiDescription, e.hidVidPid});
     });
     EXPECT_EQ(recorded, GetParam().entries);
 }
@@ -131,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Recording,
     ::testing::Values(
         RecordingCase{"APressThatFindsNothing", {press(nothingFound())}, {}},
-        RecordingCase{"ASerialPress", {press(serialOutcome())}, {{"serial", "ЗЛВ-РДН/4660", "V10.20", kFirstId, "4660",
-                                                                 "/dev/ttyUSB0"}}},
+        RecordingCase{"ASerialPress",
+                      {press(serialOutcome())},
+                      {{"serial", "ЗЛВ-РДН/4660", "V10.20", kFirstId, "4660", "/dev/ttyUSB0"}}},
         RecordingCase{"AnFtdiPress",
                       {press(ftdiOutcome())},
                       {{"ftdi", "ЗЛВ-РДН/FT77", "V10.20", kFirstId, "FT77", "", "", "ZLV-RDN two"}}},
@@ -146,35 +147,35 @@ INSTANTIATE_TEST_SUITE_P(
                       {press(serialOutcome()), press(serialOutcome())},
                       {{"serial", "ЗЛВ-РДН/4660", "V10.20", kFirstId, "4660", "/dev/ttyUSB0"},
                        {"serial", "ЗЛВ-РДН/4660", "V10.20", kFirstId, "4660", "/dev/ttyUSB0"}}},
-        RecordingCase{"ANetworkedInstrumentsLaterReportsWithTheSameIdentity",
-                      {report("10.0.0.5", "1234567"), report("10.0.0.5", "1234567"), kTick,
-                       report("10.0.0.5", "1234567"), kTick},
-                      {kNetworkEntry}},
-        RecordingCase{"AnIdentityChange",
-                      {report("10.0.0.5", "1234567"), kTick, report("10.0.0.5", "1234567", kOtherNetworkIdentity),
-                       kTick, report("10.0.0.5", "1234567", kOtherNetworkIdentity), kTick},
-                      {kNetworkEntry,
-                       {"network", kNetworkIdentity.model, "V1.1", kOtherNetworkIdentity.identifier, "1234567", "",
-                        "10.0.0.5"}}},
-        RecordingCase{"AnotherNumberOrAnotherSenderIsAnotherInstrument",
-                      {report("10.0.0.5", "1234567"), report("10.0.0.5", "1234568"), report("10.0.0.6", "1234567"),
-                       kTick},
-                      {kNetworkEntry,
-                       {"network", kNetworkIdentity.model, "V1.0", kNetworkIdentity.identifier, "1234568", "",
-                        "10.0.0.5"},
-                       {"network", kNetworkIdentity.model, "V1.0", kNetworkIdentity.identifier, "1234567", "",
-                        "10.0.0.6"}}},
-        RecordingCase{"ARestartRecordsNoUnchangedIdentityAgain",
-                      {report("10.0.0.5", "1234567"), kTick, kRestart, report("10.0.0.5", "1234567"), kTick,
-                       kRestart, report("10.0.0.5", "1234567", kOtherNetworkIdentity), kTick},
-                      {kNetworkEntry,
-                       {"network", kNetworkIdentity.model, "V1.1", kOtherNetworkIdentity.identifier, "1234567", "",
-                        "10.0.0.5"}}},
+        RecordingCase{
+            "ANetworkedInstrumentsLaterReportsWithTheSameIdentity",
+            {report("10.0.0.5", "1234567"), report("10.0.0.5", "1234567"), kTick, report("10.0.0.5", "1234567"), kTick},
+            {kNetworkEntry}},
+        RecordingCase{
+            "AnIdentityChange",
+            {report("10.0.0.5", "1234567"), kTick, report("10.0.0.5", "1234567", kOtherNetworkIdentity), kTick,
+             report("10.0.0.5", "1234567", kOtherNetworkIdentity), kTick},
+            {kNetworkEntry,
+             {"network", kNetworkIdentity.model, "V1.1", kOtherNetworkIdentity.identifier, "1234567", "", "10.0.0.5"}}},
+        RecordingCase{
+            "AnotherNumberOrAnotherSenderIsAnotherInstrument",
+            {report("10.0.0.5", "1234567"), report("10.0.0.5", "1234568"), report("10.0.0.6", "1234567"), kTick},
+            {kNetworkEntry,
+             {"network", kNetworkIdentity.model, "V1.0", kNetworkIdentity.identifier, "1234568", "", "10.0.0.5"},
+             {"network", kNetworkIdentity.model, "V1.0", kNetworkIdentity.identifier, "1234567", "", "10.0.0.6"}}},
+        RecordingCase{
+            "ARestartRecordsNoUnchangedIdentityAgain",
+            {report("10.0.0.5", "1234567"), kTick, kRestart, report("10.0.0.5", "1234567"), kTick, kRestart,
+             report("10.0.0.5", "1234567", kOtherNetworkIdentity), kTick},
+            {kNetworkEntry,
+             {"network", kNetworkIdentity.model, "V1.1", kOtherNetworkIdentity.identifier, "1234567", "", "10.0.0.5"}}},
         RecordingCase{"ATickWithNoReportAppendsNothing", {kTick, kTick}, {}},
-        RecordingCase{"TheNumberFieldIsSingleByteText",
-                      {report("10.0.0.5", "\xB9" "12"), kTick},
-                      {{"network", kNetworkIdentity.model, "V1.0", kNetworkIdentity.identifier, "№12", "",
-                        "10.0.0.5"}}}),
+        RecordingCase{
+            "TheNumberFieldIsSingleByteText",
+            {report("10.0.0.5", "\xB9"
+                                "12"),
+             kTick},
+            {{"network", kNetworkIdentity.model, "V1.0", kNetworkIdentity.identifier, "№12", "", "10.0.0.5"}}}),
     [](const auto &info) { return info.param.name; });
 
 // A sender forgotten to make room is recorded again when it reports; the memory stays bounded.

@@ -18,9 +18,9 @@ int main(int argc, char **argv) {
         zlv::Journal journal(argv[1]);
         const zlv::JournalStamp stamp{argv[3], "bench-7", "1.1", std::string(64, 'd')};
         for (long written = 0; count == 0 || written < count; ++written) {
-            const std::int64_t id = journal.append(
-                zlv::networkEntry(argv[3], std::to_string(written), {"ЗЛВ-РДС(12)", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"},
-                                  stamp, zlv::journalNow()));
+            const std::int64_t id = journal.append(zlv::networkEntry(
+                argv[3], std::to_string(written), {"ЗЛВ-РДС(12)", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"}, stamp,
+                zlv::journalNow()));
             std::printf("%lld\n", static_cast<long long>(id));
             std::fflush(stdout);
         }
