@@ -5,9 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZLV_BENCH=ON >/dev/null
-cmake --build build-bench -j"$(nproc)" --target report_bench ingest_bench log_window_bench
+cmake --build build-bench -j"$(nproc)" --target report_bench ingest_bench log_window_bench journal_bench
 export QT_QPA_PLATFORM=offscreen
-for bench in report_bench ingest_bench log_window_bench; do
+for bench in report_bench ingest_bench log_window_bench journal_bench; do
     echo "== $bench"
     build-bench/bench/"$bench" "$@"
 done
