@@ -2,6 +2,7 @@
 
 #include "journal/JournalEntries.h"
 
+#include <ranges>
 #include <utility>
 
 namespace zlv {
@@ -9,8 +10,8 @@ namespace zlv {
 NetworkJournal::NetworkJournal(Journal &journal, JournalStamp stamp) : journal_(journal), stamp_(std::move(stamp)) {
     const std::vector<NetworkIdentity> recent = journal_.recentNetworkIdentities(kRemembered);
     // Oldest first, so the newest entry of a sender and number is the one remembered.
-    for (auto known = recent.rbegin(); known != recent.rend(); ++known)
-        filter_.remember(known->address, known->number, known->identity);
+    for (const NetworkIdentity &known : std::views::reverse(recent))
+        filter_.remember(known.address, known.number, known.identity);
 }
 
 void NetworkJournal::offer(const std::string &sender, const std::string &number, const IdentityTriple &identity,
