@@ -20,6 +20,8 @@ namespace zlv {
 
 namespace {
 
+constexpr qint64 kBatch = 256;
+
 JournalTime journalTime(const QDateTime &time) {
     return JournalTime(std::chrono::milliseconds(time.toMSecsSinceEpoch()));
 }
@@ -112,20 +114,27 @@ int runHistory(const CommandLineRequest &request) {
         CsvWriter csv;
         if (request.csv)
             csv.addRow(journalColumns());
+        QStringList lines;
+        // Written out a batch at a time: a flush per entry would cost more than the entry.
+        const auto writeOut = [&] {
+            if (request.csv)
+                printBytes(QByteArray::fromStdString(csv.take()));
+            else if (!lines.isEmpty())
+                printLine(lines.join(u'\n'));
+            lines.clear();
+        };
         qint64 printed = 0;
         journal.visit(filter, [&](const JournalEntry &entry) {
-            ++printed;
-            if (request.csv) {
+            if (request.csv)
                 csv.addRow(journalCells(entry, shownTime(entry).toStdString()));
-                printBytes(QByteArray::fromStdString(csv.take()));
-            } else if (request.json) {
-                printLine(QString::fromUtf8(QJsonDocument(jsonObject(entry)).toJson(QJsonDocument::Compact)));
-            } else {
-                printLine(textLine(entry));
-            }
+            else if (request.json)
+                lines << QString::fromUtf8(QJsonDocument(jsonObject(entry)).toJson(QJsonDocument::Compact));
+            else
+                lines << textLine(entry);
+            if (++printed % kBatch == 0)
+                writeOut();
         });
-        if (request.csv && printed == 0)
-            printBytes(QByteArray::fromStdString(csv.take()));
+        writeOut();
         return printed > 0 ? kExitFound : kExitNothing;
     } catch (const JournalError &error) {
         printError(QString::fromUtf8(error.what()));
