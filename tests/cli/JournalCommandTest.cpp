@@ -202,5 +202,20 @@ TEST(JournalCommand, ListenRecordsEachNetworkedInstrumentOnce) {
         << "a restart records no unchanged instrument again";
 }
 
+// A journal it cannot open is said once, at the start; the listening goes on as without one.
+TEST(JournalCommand, ListenWithAJournalItCannotOpenSaysSoAndListens) {
+    QTemporaryDir folder;
+    AnalyserProcess listener({"--listen", "--tcp-port", "0", "--count", "1", "--journal", folder.path()});
+    const QString port = listener.waitForErrorLine("listening on port ").section(u' ', -1);
+    QProcess sender;
+    sender.start(QStringLiteral(ZLV_REPORT_SEND), {"127.0.0.1", port, "--number", "2512345"});
+    ASSERT_TRUE(sender.waitForFinished(10000));
+    const AnalyserRun run = listener.finish();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.outLines().size(), 1);
+    EXPECT_TRUE(run.err.startsWith("zlv-analyser: nothing will be recorded: the journal ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("is a folder, not a file")) << run.err.toStdString();
+}
+
 } // namespace
 } // namespace zlv::testing
