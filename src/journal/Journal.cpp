@@ -343,8 +343,8 @@ std::vector<NetworkIdentity> Journal::recentNetworkIdentities(std::size_t count)
     std::vector<NetworkIdentity> identities;
     if (empty_)
         return identities;
-    Statement query(*this, "SELECT address, number, model, version, identifier FROM entry"
-                           " WHERE source = 'network' ORDER BY id DESC LIMIT ?");
+    Statement query(*this, "SELECT address, number, model, version, identifier FROM"
+                           " (SELECT * FROM entry WHERE source = 'network' ORDER BY id DESC LIMIT ?) ORDER BY id");
     query.bind(1, static_cast<std::int64_t>(count));
     while (query.step("could not be read"))
         identities.push_back({query.text(0), query.text(1), {query.text(2), query.text(3), query.text(4)}});

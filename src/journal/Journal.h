@@ -73,7 +73,7 @@ public:
     // Each entry the filter lets through, oldest first.
     void visit(const JournalFilter &filter, const std::function<void(const JournalEntry &)> &each) const;
 
-    // What the latest `count` network entries recorded, newest first.
+    // What the latest `count` network entries recorded, oldest first.
     std::vector<NetworkIdentity> recentNetworkIdentities(std::size_t count) const;
 
     // Follows the chain from the first entry to the last.

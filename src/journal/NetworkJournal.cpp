@@ -2,15 +2,13 @@
 
 #include "journal/JournalEntries.h"
 
-#include <ranges>
 #include <utility>
 
 namespace zlv {
 
 NetworkJournal::NetworkJournal(Journal &journal, JournalStamp stamp) : journal_(journal), stamp_(std::move(stamp)) {
-    const std::vector<NetworkIdentity> recent = journal_.recentNetworkIdentities(kRemembered);
     // Oldest first, so the newest entry of a sender and number is the one remembered.
-    for (const NetworkIdentity &known : std::views::reverse(recent))
+    for (const NetworkIdentity &known : journal_.recentNetworkIdentities(kRemembered))
         filter_.remember(known.address, known.number, known.identity);
 }
 
