@@ -152,8 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
             {report("10.0.0.5", "1234567"), report("10.0.0.5", "1234567"), kTick, report("10.0.0.5", "1234567"), kTick},
             {kNetworkEntry}},
         RecordingCase{
-            "AnIdentityChange",
+            "AnIdentityChangeAndTheChangedOneAfterARestart",
             {report("10.0.0.5", "1234567"), kTick, report("10.0.0.5", "1234567", kOtherNetworkIdentity), kTick,
+             report("10.0.0.5", "1234567", kOtherNetworkIdentity), kTick, kRestart,
              report("10.0.0.5", "1234567", kOtherNetworkIdentity), kTick},
             {kNetworkEntry,
              {"network", kNetworkIdentity.model, "V1.1", kOtherNetworkIdentity.identifier, "1234567", "", "10.0.0.5"}}},
