@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnusableFile,
 
 TEST(JournalFile, AMissingFileIsCreatedFoldersAndAllAndAnEmptyOneBecomesAJournal) {
     TempFolder folder;
-    const std::string nested = folder.file("a/b/journal.sqlite");
+    const std::string nested = folder.file("Журналы/b/journal.sqlite");
     EXPECT_EQ(openAndAppend(nested), "");
     EXPECT_EQ(Journal(nested, Journal::Access::Read).verify().entries, 1);
     EXPECT_EQ(BareConnection(nested).value("PRAGMA journal_mode"), "wal");

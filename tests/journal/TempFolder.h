@@ -25,9 +25,9 @@ public:
     TempFolder &operator=(const TempFolder &) = delete;
 
     const std::filesystem::path &path() const { return path_; }
-    // A file in the folder, as the journal takes paths (UTF-8).
+    // A file in the folder, named and given as the journal takes paths: UTF-8.
     std::string file(const std::string &name) const {
-        const std::u8string text = (path_ / name).u8string();
+        const std::u8string text = (path_ / std::filesystem::path(std::u8string(name.begin(), name.end()))).u8string();
         return std::string(text.begin(), text.end());
     }
 
