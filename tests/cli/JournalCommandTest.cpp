@@ -167,18 +167,28 @@ TEST(JournalCommand, VersionAsJsonGivesTheExecutablesSha256) {
                                 QCryptographicHash::hash(executable.readAll(), QCryptographicHash::Sha256).toHex())}}));
 }
 
+// One report from zlv-report-send, as an instrument sends it.
+void sendReport(const QString &port, const QString &number) {
+    QProcess sender;
+    sender.start(QStringLiteral(ZLV_REPORT_SEND), {"127.0.0.1", port, "--number", number});
+    ASSERT_TRUE(sender.waitForFinished(10000));
+    EXPECT_EQ(sender.exitCode(), 0) << sender.readAllStandardError().toStdString();
+}
+
+// The port a listening run announces on stderr.
+QString announcedPort(AnalyserProcess &listener) {
+    return listener.waitForErrorLine("listening on port ").section(u' ', -1).trimmed();
+}
+
 // An instrument reporting over and over is one entry; a new number is another.
 TEST(JournalCommand, ListenRecordsEachNetworkedInstrumentOnce) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("journal.sqlite"));
     AnalyserProcess listener(
         {"--listen", "--tcp-port", "0", "--count", "4", "--journal", path, "--operator", "Петров"});
-    const QString port = listener.waitForErrorLine("listening on port ").section(u' ', -1);
-    for (const char *number : {"2512345", "2512345", "2512345", "3700001"}) {
-        QProcess sender;
-        sender.start(QStringLiteral(ZLV_REPORT_SEND), {"127.0.0.1", port, "--number", number});
-        ASSERT_TRUE(sender.waitForFinished(10000));
-    }
+    const QString port = announcedPort(listener);
+    for (const char *number : {"2512345", "2512345", "2512345", "3700001"})
+        sendReport(port, number);
     const AnalyserRun run = listener.finish();
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 
@@ -193,10 +203,7 @@ TEST(JournalCommand, ListenRecordsEachNetworkedInstrumentOnce) {
     EXPECT_EQ(parsed(recorded.outLines()[1])["number"].toString(), "3700001");
 
     AnalyserProcess again({"--listen", "--tcp-port", "0", "--count", "1", "--journal", path});
-    const QString againPort = again.waitForErrorLine("listening on port ").section(u' ', -1);
-    QProcess sender;
-    sender.start(QStringLiteral(ZLV_REPORT_SEND), {"127.0.0.1", againPort, "--number", "2512345"});
-    ASSERT_TRUE(sender.waitForFinished(10000));
+    sendReport(announcedPort(again), "2512345");
     EXPECT_EQ(again.finish().exitCode, 0);
     EXPECT_EQ(runAnalyser({"--history", "--journal", path}).outLines().size(), 2)
         << "a restart records no unchanged instrument again";
@@ -206,10 +213,7 @@ TEST(JournalCommand, ListenRecordsEachNetworkedInstrumentOnce) {
 TEST(JournalCommand, ListenWithAJournalItCannotOpenSaysSoAndListens) {
     QTemporaryDir folder;
     AnalyserProcess listener({"--listen", "--tcp-port", "0", "--count", "1", "--journal", folder.path()});
-    const QString port = listener.waitForErrorLine("listening on port ").section(u' ', -1);
-    QProcess sender;
-    sender.start(QStringLiteral(ZLV_REPORT_SEND), {"127.0.0.1", port, "--number", "2512345"});
-    ASSERT_TRUE(sender.waitForFinished(10000));
+    sendReport(announcedPort(listener), "2512345");
     const AnalyserRun run = listener.finish();
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.outLines().size(), 1);
