@@ -8,8 +8,9 @@ set(CMAKE_C_COMPILER ${ZLV_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ZLV_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${ZLV_MINGW_PREFIX}-windres)
 
-# A Qt kit for Windows (scripts/build-qt-windows.sh) is searched as a second root.
-set(CMAKE_FIND_ROOT_PATH /usr/${ZLV_MINGW_PREFIX} ${ZLV_QT_WINDOWS_KIT})
+# The Qt kit (scripts/build-qt-windows.sh) and the SQLite kit (scripts/build-sqlite-windows.sh) for
+# Windows are searched as further roots.
+set(CMAKE_FIND_ROOT_PATH /usr/${ZLV_MINGW_PREFIX} ${ZLV_QT_WINDOWS_KIT} ${ZLV_SQLITE_WINDOWS_KIT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -22,7 +22,7 @@ linux_packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-qpa-plugins
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    libudev-dev libhidapi-dev libxcb1-dev libxcb-keysyms1-dev libxtst-dev
+    libudev-dev libhidapi-dev libxcb1-dev libxcb-keysyms1-dev libxtst-dev libsqlite3-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev umockdev
     clang libclang-rt-14-dev clang-format clang-tidy
     xvfb xauth xdotool x11-utils fonts-liberation2

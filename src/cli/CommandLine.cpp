@@ -2,6 +2,7 @@
 
 #include "cli/CommandLineRequest.h"
 #include "cli/ExitCode.h"
+#include "cli/HistoryCommand.h"
 #include "cli/IdentifyCommand.h"
 #include "cli/ListPortsCommand.h"
 #include "cli/ListenCommand.h"
@@ -9,9 +10,13 @@
 #include "cli/ShowLogCommand.h"
 
 #include "present/HandlerGuard.h"
+#include "present/JournalSetup.h"
 #include "present/ProgramVersion.h"
+#include "present/TextHelpers.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace zlv {
 
@@ -23,7 +28,13 @@ int run(const CommandLineRequest &request, const CommandLinePlatform &platform) 
         printLine(commandLineHelp().chopped(1));
         return kExitFound;
     case CommandLineRequest::Mode::Version:
-        printLine(programNameAndVersion());
+        if (request.json)
+            printLine(QString::fromUtf8(
+                QJsonDocument(QJsonObject{{QStringLiteral("version"), utf8(std::string(programVersion()))},
+                                          {QStringLiteral("sha256"), executableSha256()}})
+                    .toJson(QJsonDocument::Compact)));
+        else
+            printLine(programNameAndVersion());
         return kExitFound;
     case CommandLineRequest::Mode::Identify:
         return runIdentify(request, platform.devices());
@@ -33,6 +44,8 @@ int run(const CommandLineRequest &request, const CommandLinePlatform &platform) 
         return runListPorts(request, *platform.devices().serialPorts);
     case CommandLineRequest::Mode::ShowLog:
         return runShowLog();
+    case CommandLineRequest::Mode::History:
+        return runHistory(request);
     }
     return kExitNothing;
 }

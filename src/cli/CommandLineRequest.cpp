@@ -2,7 +2,9 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -23,6 +25,15 @@ const QString kTcpPort = QStringLiteral("tcp-port");
 const QString kCount = QStringLiteral("count");
 const QString kTimeout = QStringLiteral("timeout");
 const QString kIdleTimeout = QStringLiteral("idle-timeout");
+const QString kHistory = QStringLiteral("history");
+const QString kVerify = QStringLiteral("verify");
+const QString kNumber = QStringLiteral("number");
+const QString kSince = QStringLiteral("since");
+const QString kUntil = QStringLiteral("until");
+const QString kCsv = QStringLiteral("csv");
+const QString kJournal = QStringLiteral("journal");
+const QString kNoJournal = QStringLiteral("no-journal");
+const QString kOperator = QStringLiteral("operator");
 
 // QTimer counts in int milliseconds.
 constexpr double kLongestTimeoutSeconds = std::numeric_limits<int>::max() / 1000.0;
@@ -55,6 +66,22 @@ std::optional<std::chrono::milliseconds> seconds(const QCommandLineParser &parse
     return std::chrono::milliseconds(std::max<qint64>(1, std::llround(value * 1000)));
 }
 
+// A date (the day's start, or with `endOfDay` its last millisecond) or a date and time, local
+// unless the text gives an offset; no value when not given.
+std::optional<QDateTime> dateTime(const QCommandLineParser &parser, const QString &option, bool endOfDay) {
+    if (!parser.isSet(option))
+        return std::nullopt;
+    const QString text = parser.value(option);
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (date.isValid() && text.size() == 10)
+        return endOfDay ? QDateTime(date, QTime(23, 59, 59, 999)) : date.startOfDay();
+    const QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!time.isValid())
+        refuse(QStringLiteral("--%1 '%2' is not a date (2026-12-13) or a date and time (2026-12-13T14:30)")
+                   .arg(option, text));
+    return time;
+}
+
 } // namespace
 
 CommandLineRequest parseCommandLine(const QStringList &arguments) {
@@ -70,7 +97,16 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
                        {kTcpPort, {}, QStringLiteral("N")},
                        {kCount, {}, QStringLiteral("N")},
                        {kTimeout, {}, QStringLiteral("SECONDS")},
-                       {kIdleTimeout, {}, QStringLiteral("SECONDS")}});
+                       {kIdleTimeout, {}, QStringLiteral("SECONDS")},
+                       {kHistory, {}},
+                       {kVerify, {}},
+                       {kNumber, {}, QStringLiteral("N")},
+                       {kSince, {}, QStringLiteral("DATE")},
+                       {kUntil, {}, QStringLiteral("DATE")},
+                       {kCsv, {}},
+                       {kJournal, {}, QStringLiteral("FILE")},
+                       {kNoJournal, {}},
+                       {kOperator, {}, QStringLiteral("NAME")}});
     if (!parser.parse(QStringList{QStringLiteral("zlv-analyser")} + arguments)) {
         QString problem = parser.errorText();
         if (problem.endsWith(u'.'))
@@ -88,6 +124,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
         return request;
     if (parser.isSet(kVersion)) {
         request.mode = CommandLineRequest::Mode::Version;
+        request.json = parser.isSet(kJson);
         return request;
     }
 
@@ -95,7 +132,8 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
         {kIdentify, CommandLineRequest::Mode::Identify},
         {kListen, CommandLineRequest::Mode::Listen},
         {kListPorts, CommandLineRequest::Mode::ListPorts},
-        {kShowLog, CommandLineRequest::Mode::ShowLog}};
+        {kShowLog, CommandLineRequest::Mode::ShowLog},
+        {kHistory, CommandLineRequest::Mode::History}};
     QStringList given;
     for (const auto &[name, mode] : modes)
         if (parser.isSet(name)) {
@@ -103,23 +141,60 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
             request.mode = mode;
         }
     if (given.isEmpty())
-        refuse(QStringLiteral("no mode given: --identify, --listen, --list-ports or --show-log"));
+        refuse(QStringLiteral("no mode given: --identify, --listen, --list-ports, --show-log or --history"));
     if (given.size() > 1)
         refuse(QStringLiteral("%1 cannot be used together").arg(given.join(QStringLiteral(" and "))));
 
-    const auto onlyWith = [&](const QString &option, CommandLineRequest::Mode mode, const QString &modeName) {
-        if (parser.isSet(option) && request.mode != mode)
-            refuse(QStringLiteral("--%1 is for --%2 only").arg(option, modeName));
+    using Mode = CommandLineRequest::Mode;
+    const auto onlyWith = [&](const QString &option, std::initializer_list<Mode> allowed, const QString &modeNames) {
+        if (parser.isSet(option) && std::find(allowed.begin(), allowed.end(), request.mode) == allowed.end())
+            refuse(QStringLiteral("--%1 is for %2 only").arg(option, modeNames));
     };
-    onlyWith(kPort, CommandLineRequest::Mode::Identify, kIdentify);
-    onlyWith(kTcpPort, CommandLineRequest::Mode::Listen, kListen);
-    onlyWith(kCount, CommandLineRequest::Mode::Listen, kListen);
-    onlyWith(kTimeout, CommandLineRequest::Mode::Listen, kListen);
-    onlyWith(kIdleTimeout, CommandLineRequest::Mode::Listen, kListen);
+    const QString identify = QStringLiteral("--identify");
+    const QString listen = QStringLiteral("--listen");
+    const QString history = QStringLiteral("--history");
+    const QString recording = QStringLiteral("--identify and --listen");
+    onlyWith(kPort, {Mode::Identify}, identify);
+    onlyWith(kTcpPort, {Mode::Listen}, listen);
+    onlyWith(kCount, {Mode::Listen}, listen);
+    onlyWith(kTimeout, {Mode::Listen}, listen);
+    onlyWith(kIdleTimeout, {Mode::Listen}, listen);
+    onlyWith(kNoJournal, {Mode::Identify, Mode::Listen}, recording);
+    onlyWith(kOperator, {Mode::Identify, Mode::Listen}, recording);
+    onlyWith(kJournal, {Mode::Identify, Mode::Listen, Mode::History},
+             QStringLiteral("--identify, --listen and --history"));
+    for (const QString &option : {kVerify, kNumber, kSince, kUntil, kCsv})
+        onlyWith(option, {Mode::History}, history);
 
-    if (parser.isSet(kJson) && request.mode == CommandLineRequest::Mode::ShowLog)
+    const auto together = [&](const QString &first, const QString &second) {
+        if (parser.isSet(first) && parser.isSet(second))
+            refuse(QStringLiteral("--%1 and --%2 cannot be used together").arg(first, second));
+    };
+    together(kJson, kCsv);
+    together(kNoJournal, kJournal);
+    together(kNoJournal, kOperator);
+    for (const QString &option : {kNumber, kSince, kUntil, kCsv})
+        together(kVerify, option);
+
+    if (parser.isSet(kJson) && request.mode == Mode::ShowLog)
         refuse(QStringLiteral("--json is not for --show-log"));
     request.json = parser.isSet(kJson);
+    request.csv = parser.isSet(kCsv);
+    request.verify = parser.isSet(kVerify);
+    request.record = !parser.isSet(kNoJournal);
+    request.operatorName = parser.value(kOperator);
+    if (parser.isSet(kJournal)) {
+        request.journalFile = parser.value(kJournal);
+        if (request.journalFile.isEmpty())
+            refuse(QStringLiteral("--journal needs a file name"));
+    }
+    if (parser.isSet(kNumber)) {
+        request.number = parser.value(kNumber);
+        if (request.number->isEmpty())
+            refuse(QStringLiteral("--number needs the instrument's number"));
+    }
+    request.since = dateTime(parser, kSince, false);
+    request.until = dateTime(parser, kUntil, true);
     if (parser.isSet(kPort))
         request.port = parser.value(kPort);
     if (parser.isSet(kTcpPort)) {
@@ -143,11 +218,16 @@ QString commandLineHelp() {
     return QStringLiteral(
         "usage: zlv-analyser                 (no option: the window)\n"
         "       zlv-analyser --identify [--port TEXT] [--json]\n"
+        "                               [--journal FILE] [--operator NAME | --no-journal]\n"
         "       zlv-analyser --listen [--tcp-port N] [--count N] [--timeout SECONDS]\n"
         "                             [--idle-timeout SECONDS] [--json]\n"
+        "                             [--journal FILE] [--operator NAME | --no-journal]\n"
         "       zlv-analyser --list-ports [--json]\n"
         "       zlv-analyser --show-log\n"
-        "       zlv-analyser --help | --version\n"
+        "       zlv-analyser --history [--number N] [--since DATE] [--until DATE] [--json | --csv]\n"
+        "                              [--journal FILE]\n"
+        "       zlv-analyser --history --verify [--json] [--journal FILE]\n"
+        "       zlv-analyser --help | --version [--json]\n"
         "\n"
         "With an option the analyser runs without a window and needs no display.\n"
         "\n"
@@ -167,16 +247,33 @@ QString commandLineHelp() {
         "  --list-ports       print the serial ports present on this system\n"
         "  --show-log         ask this user's running analyser window to show its log window (for\n"
         "                     a desktop shortcut where the desktop offers no global keys)\n"
+        "  --history          print the journal of identifications, oldest first\n"
+        "  --number N         only the entries of the instrument number N\n"
+        "  --since DATE       only entries at or after DATE: 2026-12-13 (from the day's start) or\n"
+        "                     2026-12-13T14:30, local time\n"
+        "  --until DATE       only entries at or before DATE (a date alone: to the day's end)\n"
+        "  --verify           check that no entry of the journal was changed or removed\n"
+        "  --csv              print CSV for a spreadsheet (UTF-8, \";\" between cells)\n"
+        "  --journal FILE     the journal file (default: this user's journal.sqlite in\n"
+        "                     ~/.local/share/zlv-analyser/; %LOCALAPPDATA%\\zlv-analyser\\ on Windows)\n"
+        "  --operator NAME    the operator's name, recorded with each entry\n"
+        "  --no-journal       record nothing\n"
         "  --json             print JSON: one object per line (an array for --list-ports)\n"
         "  --help             print this help\n"
-        "  --version          print the version\n"
+        "  --version          print the version (--json: and the executable's SHA-256)\n"
+        "\n"
+        "--identify records each instrument it names, --listen each networked instrument's first\n"
+        "report and each change of its identity; a journal that cannot be written is said on stderr\n"
+        "and changes nothing else.\n"
         "\n"
         "Exit codes:\n"
         "  0  an instrument identified; at least one report shown; a list, help or version printed;\n"
-        "     the log window shown\n"
-        "  1  nothing found; no report shown; no analyser window runs for this user\n"
+        "     the log window shown; an entry printed; the journal is whole\n"
+        "  1  nothing found; no report shown; no analyser window runs for this user; no entry\n"
+        "     matched; the journal is not whole\n"
         "  2  a bad command line, or a port text the naming refuses\n"
-        "  3  the system refused to open the serial port (nothing found), or to listen on the TCP port\n");
+        "  3  the system refused to open the serial port (nothing found), or to listen on the TCP\n"
+        "     port; the journal could not be read\n");
 }
 
 } // namespace zlv

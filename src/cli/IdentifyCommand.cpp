@@ -1,5 +1,6 @@
 #include "cli/IdentifyCommand.h"
 
+#include "cli/CommandLineJournal.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonTime.h"
 #include "cli/Output.h"
@@ -89,6 +90,7 @@ int runIdentify(const CommandLineRequest &request, DeviceServices devices) {
     const bool failed = outcome.port && outcome.port->refusal;
     if (failed)
         printError(OutcomeWording::refusal(*outcome.port->path, *outcome.port->refusal));
+    recordIdentification(request, outcome);
     if (outcome.source != IdentificationSource::None)
         return kExitFound;
     // A port that is not there is nothing found; one the system keeps closed is a refusal.

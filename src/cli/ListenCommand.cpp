@@ -1,5 +1,6 @@
 #include "cli/ListenCommand.h"
 
+#include "cli/CommandLineJournal.h"
 #include "cli/ExitCode.h"
 #include "cli/JsonTime.h"
 #include "cli/Output.h"
@@ -30,16 +31,19 @@ int runListen(const CommandLineRequest &request, const WatchTermination &watchTe
     };
     QTimer idle;
     idle.setSingleShot(true);
+    ListenJournal journal(request);
     ReportStream stream(request.json, printLines, [] { return isoNow().toStdString(); });
     const auto print = [&](const ProcessedReport &report) {
         if (done)
             return;
+        journal.offer(report);
         stream.record(report);
         if (report.identity && ++shown == request.count.value_or(0))
             stop();
     };
     // The records of a tick all come at its end, and so does the start of the quiet period.
     const auto tickEnded = [&] {
+        journal.flush();
         if (stream.endTick() && request.idleTimeout && !done)
             idle.start();
     };

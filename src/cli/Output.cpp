@@ -2,6 +2,11 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace zlv {
 
 namespace {
@@ -28,6 +33,15 @@ void printLines(std::string_view lines) {
 
 void printStatus(const QString &line) {
     writeLine(stderr, line);
+}
+
+void printBytes(const QByteArray &bytes) {
+#ifdef Q_OS_WIN
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
 }
 
 void printError(const QString &message) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <string_view>
@@ -14,5 +15,7 @@ void printLines(std::string_view lines);
 void printError(const QString &message);
 // A line about the run itself, such as the port listened on, as it stands.
 void printStatus(const QString &line);
+// Bytes on stdout as they are, line ends included (no CR added on Windows), flushed at once.
+void printBytes(const QByteArray &bytes);
 
 } // namespace zlv

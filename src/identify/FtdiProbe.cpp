@@ -24,6 +24,7 @@ FtdiResult FtdiProbe::FindFtdiInstrument() {
         if (device.description.find(familyString) != std::string::npos) {
             result.found = true;
             result.serial = device.serialNumber;
+            result.description = device.description;
         }
     }
     return result;

@@ -11,6 +11,7 @@ namespace zlv {
 struct FtdiResult {
     bool found = false;
     std::string serial;
+    std::string description;
 
     bool operator==(const FtdiResult &) const = default;
 };
@@ -24,7 +25,7 @@ public:
     // The sink writes straight into the log window, whether it is shown or not; never into the queue.
     FtdiProbe(FtdiDeviceList &devices, LineSink writeLogWindowLine);
 
-    // Found when a description holds the family string; the last such device gives the serial.
+    // Found when a description holds the family string; the last such device gives the serial and description.
     FtdiResult FindFtdiInstrument();
 
     // The devices the latest call listed, in list order.

@@ -5,6 +5,7 @@
 #include "identify/HidProbe.h"
 #include "identify/PortProbe.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,13 +22,15 @@ struct IdentificationOutcome {
     IdentificationSource source = IdentificationSource::None;
     // What completes a first-family model "ЗЛВ-РДН/...": the number read or the serial number.
     std::optional<std::string> number;
-    // Every FTDI device listed, in list order; the matching one's serial number when FTDI decided.
+    // Every FTDI device listed, in list order; the matching one's serial number and description when FTDI decided.
     std::vector<FtdiDeviceInfo> ftdiDevices;
     std::string ftdiSerial;
+    std::string ftdiDescription;
     // The port the serial probe tried; no value when it did not run.
     std::optional<PortAttempt> port;
-    // The HID instrument found, when the HID probe found one.
+    // The HID instrument found, when the HID probe found one, and the model code read from it.
     std::optional<HidInstrumentInfo> hid;
+    std::optional<std::uint16_t> hidModelCode;
 };
 
 } // namespace zlv

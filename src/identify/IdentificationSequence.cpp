@@ -35,6 +35,7 @@ IdentificationOutcome IdentificationSequence::run() {
     if (converter.found) {
         outcome.source = IdentificationSource::Ftdi;
         outcome.ftdiSerial = converter.serial;
+        outcome.ftdiDescription = converter.description;
         outcome.number = converter.serial;
         outcome.identity = firstFamily(converter.serial);
         return outcome;
@@ -55,6 +56,7 @@ IdentificationOutcome IdentificationSequence::run() {
         outcome.source = IdentificationSource::Hid;
         outcome.hid = hid_.lastFound();
         const std::uint16_t code = hid_.HidModelCode();
+        outcome.hidModelCode = code;
         if (isSecondFamilyCode(code)) {
             outcome.identity = {secondFamilyModel, secondFamilyVersion, nothingToShow};
         } else {

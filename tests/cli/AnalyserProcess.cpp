@@ -18,6 +18,9 @@ namespace {
 
 QProcessEnvironment scriptEnvironment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // What a run records goes to a data folder of the tests' own, not the user's journal.
+    static const QTemporaryDir dataHome;
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

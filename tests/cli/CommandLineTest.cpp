@@ -31,6 +31,27 @@ TEST(CommandLineParsing, TakesEachModeWithItsOptions) {
     EXPECT_FALSE(listenDefaults.timeout);
     EXPECT_FALSE(listenDefaults.idleTimeout);
 
+    const CommandLineRequest identifyDefaults = parseCommandLine({"--identify"});
+    EXPECT_TRUE(identifyDefaults.record) << "recording is the default";
+    EXPECT_TRUE(identifyDefaults.journalFile.isEmpty());
+    const CommandLineRequest recording =
+        parseCommandLine({"--listen", "--journal", "/tmp/j.sqlite", "--operator", QStringLiteral("Иванов")});
+    EXPECT_EQ(recording.journalFile, "/tmp/j.sqlite");
+    EXPECT_EQ(recording.operatorName, QStringLiteral("Иванов"));
+    EXPECT_FALSE(parseCommandLine({"--identify", "--no-journal"}).record);
+
+    const CommandLineRequest history =
+        parseCommandLine({"--history", "--number", "4660", "--since", "2026-12-01", "--until", "2026-12-13", "--csv"});
+    EXPECT_EQ(history.mode, Mode::History);
+    EXPECT_EQ(history.number, "4660");
+    EXPECT_EQ(history.since, QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    EXPECT_EQ(history.until, QDateTime(QDate(2026, 12, 13), QTime(23, 59, 59, 999))) << "to the day's end";
+    EXPECT_TRUE(history.csv);
+    EXPECT_EQ(parseCommandLine({"--history", "--since", "2026-12-01T14:30"}).since,
+              QDateTime(QDate(2026, 12, 1), QTime(14, 30)));
+    EXPECT_TRUE(parseCommandLine({"--history", "--verify", "--json"}).verify);
+    EXPECT_TRUE(parseCommandLine({"--version", "--json"}).json);
+
     EXPECT_EQ(parseCommandLine({"--list-ports", "--json"}).mode, Mode::ListPorts);
     EXPECT_EQ(parseCommandLine({"--version"}).mode, Mode::Version);
     EXPECT_EQ(parseCommandLine({"--help", "--identify"}).mode, Mode::Help);
@@ -60,6 +81,20 @@ TEST(CommandLineParsing, RefusesWithAMessageNamingTheProblem) {
         {{"--listen", "--idle-timeout", "-1"}, "--idle-timeout '-1'"},
         {{"--identify", "--idle-timeout", "5"}, "--idle-timeout is for --listen only"},
         {{"--identify", "COM3"}, "'COM3'"},
+        {{"--history", "--json", "--csv"}, "--json and --csv cannot be used together"},
+        {{"--identify", "--csv"}, "--csv is for --history only"},
+        {{"--listen", "--verify"}, "--verify is for --history only"},
+        {{"--history", "--operator", "A"}, "--operator is for --identify and --listen only"},
+        {{"--history", "--no-journal"}, "--no-journal is for --identify and --listen only"},
+        {{"--list-ports", "--journal", "j"}, "--journal is for --identify, --listen and --history only"},
+        {{"--identify", "--no-journal", "--journal", "j"}, "--no-journal and --journal cannot be used together"},
+        {{"--identify", "--no-journal", "--operator", "A"}, "--no-journal and --operator cannot"},
+        {{"--history", "--verify", "--number", "1"}, "--verify and --number cannot"},
+        {{"--history", "--verify", "--since", "2026-12-01"}, "--verify and --since cannot"},
+        {{"--history", "--since", "yesterday"}, "--since 'yesterday' is not a date"},
+        {{"--history", "--until", "2026-13-01"}, "--until '2026-13-01'"},
+        {{"--history", "--number", ""}, "--number needs"},
+        {{"--identify", "--journal", ""}, "--journal needs"},
     };
     for (const auto &c : cases) {
         try {
@@ -77,8 +112,9 @@ TEST(CommandLineProcess, HelpAndVersionPrintOnStdoutWithoutADisplay) {
     const AnalyserRun help = runAnalyser({"--help"});
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.startsWith("usage: zlv-analyser")) << help.out.toStdString();
-    for (const char *option : {"--identify", "--listen", "--list-ports", "--port", "--tcp-port", "--count", "--timeout",
-                               "--json", "--version", "Exit codes"})
+    for (const char *option :
+         {"--identify", "--listen", "--list-ports", "--port", "--tcp-port", "--count", "--timeout", "--json",
+          "--version", "--history", "--verify", "--csv", "--journal", "--operator", "--no-journal", "Exit codes"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
 

@@ -1,11 +1,14 @@
 #include "AnalyserProcess.h"
 #include "SimulatedInstrument.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +204,78 @@ TEST_F(RefusedPort, NothingFoundOnAPortTheSystemRefusesExitsThreeAndSaysWhy) {
     const AnalyserRun json = runAnalyser({"--identify", "--json", "--port", path_}, user_);
     EXPECT_EQ(json.exitCode, 3);
     EXPECT_EQ(jsonObject(json)["port_refusal"].toString(), "Permission denied");
+}
+
+// What --identify --json said is what the journal keeps, with who and what recorded it; a run
+// that names nothing, or one told not to record, adds no entry.
+TEST(IdentifyCommand, AnInstrumentNamedIsRecordedInTheJournal) {
+    QTemporaryDir folder;
+    const QString journal = folder.filePath(QStringLiteral("journal.sqlite"));
+    SimulatedInstrument instrument({"--number", "4660"});
+    const AnalyserRun run = runAnalyser(
+        {"--identify", "--json", "--port", instrument.path(), "--journal", journal, "--operator", "Иванов"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(runAnalyser({"--identify", "--port", instrument.path(), "--no-journal"}).exitCode, 0);
+    SimulatedInstrument silent({"--number", "1", "--silent"});
+    EXPECT_EQ(runAnalyser({"--identify", "--port", silent.path(), "--journal", journal}).exitCode, 1);
+
+    const AnalyserRun history = runAnalyser({"--history", "--json", "--journal", journal});
+    ASSERT_EQ(history.outLines().size(), 1) << history.out.toStdString();
+    const QJsonObject identified = jsonObject(run);
+    const QJsonObject entry = QJsonDocument::fromJson(history.out.toUtf8()).object();
+    for (const char *member : {"model", "version", "identifier", "source", "number", "port"})
+        EXPECT_EQ(entry[member], identified[member]) << member;
+    EXPECT_EQ(entry["id"].toInt(), 1);
+    EXPECT_EQ(entry["operator"].toString(), QStringLiteral("Иванов"));
+    EXPECT_FALSE(entry["computer"].toString().isEmpty());
+    EXPECT_EQ(entry["program_version"].toString(), ZLV_VERSION);
+    QFile executable(QStringLiteral(ZLV_ANALYSER));
+    ASSERT_TRUE(executable.open(QIODevice::ReadOnly));
+    EXPECT_EQ(entry["program_sha256"].toString(),
+              QCryptographicHash::hash(executable.readAll(), QCryptographicHash::Sha256).toHex());
+    const QDateTime time = QDateTime::fromString(entry["time"].toString(), Qt::ISODateWithMs);
+    EXPECT_LT(std::abs(time.secsTo(QDateTime::currentDateTime())), 60);
+}
+
+// The identification's output and exit code stay as they are; stderr says why nothing was
+// recorded, and whatever is in the journal's place is left byte for byte.
+TEST(IdentifyCommand, AJournalThatCannotBeWrittenNeverStopsAnIdentification) {
+    SimulatedInstrument instrument({"--number", "4660"});
+    const QStringList expected = runAnalyser({"--identify", "--port", instrument.path(), "--no-journal"}).outLines();
+    const struct {
+        const char *name;
+        QByteArray garbage;
+        QString says;
+    } cases[] = {
+        {"garbage", QByteArray(8192, '\x5A'), "file is not a database"},
+        {"a folder", QByteArray(), "is a folder, not a file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString journal = folder.filePath(QStringLiteral("journal.sqlite"));
+        if (c.garbage.isEmpty()) {
+            ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("journal.sqlite")));
+        } else {
+            QFile file(journal);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.garbage);
+        }
+        const AnalyserRun run = runAnalyser({"--identify", "--port", instrument.path(), "--journal", journal});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.outLines(), expected);
+        EXPECT_TRUE(run.err.startsWith("zlv-analyser: not recorded: the ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
+        if (c.garbage.isEmpty()) {
+            EXPECT_TRUE(QDir(journal).isEmpty());
+        } else {
+            QFile file(journal);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.garbage);
+        }
+    }
 }
 
 } // namespace

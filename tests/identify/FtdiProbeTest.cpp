@@ -44,7 +44,7 @@ TEST_F(FtdiProbeTest, DevicesAfterAMatchAreListedTooAndIndicesStayDecimal) {
     std::vector<FtdiDeviceInfo> devices(12, FtdiDeviceInfo{"S", "other"});
     devices[3] = {"M3", "ZLV-RDN"};
 
-    EXPECT_EQ(find(devices), (FtdiResult{true, "M3"}));
+    EXPECT_EQ(find(devices), (FtdiResult{true, "M3", "ZLV-RDN"}));
     ASSERT_EQ(lines.size(), 36u);
     EXPECT_EQ(lines[9], "3");
     EXPECT_EQ(lines[11], "ZLV-RDN");
@@ -74,10 +74,11 @@ TEST_F(FtdiProbeTest, FamilyStringMatchesAnywhereAndOnlyExactly) {
     }
 }
 
-TEST_F(FtdiProbeTest, LastMatchGivesTheSerialEvenWhenItIsEmpty) {
+TEST_F(FtdiProbeTest, LastMatchGivesTheSerialAndDescriptionEvenWhenTheSerialIsEmpty) {
     EXPECT_EQ(find(std::vector<FtdiDeviceInfo>{{"FIRST", "ZLV-RDN"}, {"x", "other"}, {"LATER", "ZLV-RDN 2"}}),
-              (FtdiResult{true, "LATER"}));
-    EXPECT_EQ(find(std::vector<FtdiDeviceInfo>{{"FIRST", "ZLV-RDN"}, {"", "ZLV-RDN"}}), (FtdiResult{true, ""}));
+              (FtdiResult{true, "LATER", "ZLV-RDN 2"}));
+    EXPECT_EQ(find(std::vector<FtdiDeviceInfo>{{"FIRST", "ZLV-RDN"}, {"", "ZLV-RDN"}}),
+              (FtdiResult{true, "", "ZLV-RDN"}));
 }
 
 } // namespace

@@ -162,6 +162,22 @@ TEST_F(Sequence, SilentPortReadsNoWord) {
     EXPECT_EQ(hidBus.enumerations, 1);
 }
 
+// The journal records the deciding converter's description and the HID model code, second family included.
+TEST_F(Sequence, TheOutcomeCarriesWhatTheDecidingProbeRead) {
+    ftdiList.devices = {{"FT1", "ZLV-RDN one"}, {"X", "other"}, {"FT77", "ZLV-RDN two"}};
+    const IdentificationOutcome ftdiOutcome = sequence.run();
+    EXPECT_EQ(ftdiOutcome.ftdiSerial, "FT77");
+    EXPECT_EQ(ftdiOutcome.ftdiDescription, "ZLV-RDN two");
+    EXPECT_FALSE(ftdiOutcome.hidModelCode);
+
+    ftdiList.devices = {};
+    hidBus.interfaces = hidWith1C;
+    const IdentificationOutcome hidOutcome = sequence.run();
+    EXPECT_EQ(hidOutcome.hidModelCode, 0x1C);
+    EXPECT_FALSE(hidOutcome.number) << "the second family's model needs no number";
+    EXPECT_TRUE(hidOutcome.ftdiDescription.empty());
+}
+
 TEST_F(Sequence, ModelCodeCarriesOverToALaterPressWithAnUnreadableSerial) {
     hidBus.interfaces = hidWith1C;
     sequence.run();

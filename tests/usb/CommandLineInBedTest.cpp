@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST(CommandLineInBed, IdentifyGivesTheBedsInstrumentAsJson) {
     analyser.setProcessEnvironment(environment);
     analyser.setProcessChannelMode(QProcess::SeparateChannels);
 
-    analyser.start(ZLV_ANALYSER_PATH, {"--identify", "--port", kAbsentPort, "--json"});
+    analyser.start(ZLV_ANALYSER_PATH, {"--identify", "--port", kAbsentPort, "--json", "--no-journal"});
     const bool finished = analyser.waitForFinished(30000);
     if (!finished)
         analyser.kill();
@@ -75,6 +76,58 @@ TEST(CommandLineInBed, IdentifyGivesTheBedsInstrumentAsJson) {
     } else {
         EXPECT_TRUE(hid["serial"].isNull()) << "a serial number that could not be read";
     }
+}
+
+// The program run as a script runs it; gives its stdout and exit code.
+std::pair<QByteArray, int> runAnalyser(const QStringList &arguments) {
+    QProcess analyser;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    analyser.setProcessEnvironment(environment);
+    analyser.start(ZLV_ANALYSER_PATH, arguments);
+    if (!analyser.waitForFinished(30000))
+        analyser.kill();
+    return {analyser.readAllStandardOutput(), analyser.exitCode()};
+}
+
+// The journal keeps what the deciding probe read on the bed's devices: the converter's serial
+// number and description, or the HID device's ids and the model code read from its serial number.
+TEST(CommandLineInBed, IdentifyRecordsWhatTheDecidingProbeRead) {
+    const UsbBed *bed = currentBed();
+    ASSERT_NE(bed, nullptr) << "run under umockdev-run with ZLV_USB_BED naming a bed";
+    QTemporaryDir folder;
+    const QString journal = folder.filePath("journal.sqlite");
+    runAnalyser({"--identify", "--port", kAbsentPort, "--journal", journal});
+    const auto [history, exitCode] = runAnalyser({"--history", "--json", "--journal", journal});
+    if (bed->source == "none") {
+        EXPECT_EQ(exitCode, 1) << "nothing found, nothing recorded";
+        EXPECT_TRUE(history.isEmpty());
+        return;
+    }
+    ASSERT_EQ(exitCode, 0);
+    const QJsonObject entry = QJsonDocument::fromJson(history).object();
+    EXPECT_EQ(entry["source"].toString().toStdString(), bed->source);
+    EXPECT_EQ(entry["model"].toString().toStdString(), bed->shown.model);
+    EXPECT_EQ(entry["identifier"].toString().toStdString(), scriptValue(bed->shown.identifier));
+    if (bed->source == "ftdi") {
+        FtdiDeviceInfo matching;
+        for (const FtdiDeviceInfo &device : bed->ftdi)
+            if (device.description.find("ZLV-RDN") != std::string::npos)
+                matching = device;
+        EXPECT_EQ(entry["number"].toString().toStdString(), matching.serialNumber);
+        EXPECT_EQ(entry["ftdi_description"].toString().toStdString(), matching.description);
+        EXPECT_EQ(entry["hid_vid_pid"].toString(), "");
+        return;
+    }
+    const std::optional<HidSeen> instrument = foundHidInstrument(*bed);
+    ASSERT_TRUE(instrument);
+    EXPECT_EQ(entry["hid_vid_pid"].toString(), hex4(instrument->vendorId) + ':' + hex4(instrument->productId));
+    const int code = instrument->serialNumber
+                         ? QString::fromStdU16String(instrument->serialNumber->substr(0, 2)).toInt(nullptr, 16)
+                         : 0;
+    EXPECT_EQ(entry["number"].toString(), QString::number(code)) << "the model code, in decimal";
+    EXPECT_EQ(entry["ftdi_description"].toString(), "");
 }
 
 } // namespace

@@ -1,0 +1,388 @@
+#include "journal/Journal.h"
+
+#include "common/VisiblePath.h"
+#include "journal/JournalChain.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace zlv {
+
+namespace {
+
+// "ZLVJ": marks the file as this program's journal.
+constexpr std::int64_t kApplicationId = 0x5A4C564A;
+
+// Step i takes a journal from schema version i to i + 1; a new file goes through all of them.
+constexpr std::array<std::string_view, Journal::kSchemaVersion> kSchemaSteps = {
+    "CREATE TABLE entry ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " time TEXT NOT NULL,"
+    " source TEXT NOT NULL,"
+    " port TEXT NOT NULL,"
+    " address TEXT NOT NULL,"
+    " model TEXT NOT NULL,"
+    " version TEXT NOT NULL,"
+    " identifier TEXT NOT NULL,"
+    " number TEXT NOT NULL,"
+    " ftdi_description TEXT NOT NULL,"
+    " hid_vid_pid TEXT NOT NULL,"
+    " operator TEXT NOT NULL,"
+    " computer TEXT NOT NULL,"
+    " program_version TEXT NOT NULL,"
+    " program_sha256 TEXT NOT NULL,"
+    " note_on INTEGER REFERENCES entry(id),"
+    " note TEXT NOT NULL,"
+    " previous_hash TEXT NOT NULL,"
+    " hash TEXT NOT NULL);"
+    "CREATE INDEX entry_number ON entry(number);"
+    "CREATE INDEX entry_time ON entry(time);"
+    "CREATE INDEX entry_source ON entry(source);"
+    // The program only appends; an edit by hand has to remove these first, and the chain shows it.
+    "CREATE TRIGGER entry_never_changed BEFORE UPDATE ON entry"
+    " BEGIN SELECT RAISE(ABORT, 'journal entries are never changed'); END;"
+    "CREATE TRIGGER entry_never_removed BEFORE DELETE ON entry"
+    " BEGIN SELECT RAISE(ABORT, 'journal entries are never removed'); END;",
+};
+
+constexpr std::string_view kColumns = "id, time, source, port, address, model, version, identifier, number,"
+                                      " ftdi_description, hid_vid_pid, operator, computer, program_version,"
+                                      " program_sha256, note_on, note, previous_hash, hash";
+
+std::filesystem::path fileSystemPath(const std::string &utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+} // namespace
+
+void Journal::Closer::operator()(sqlite3 *db) const {
+    sqlite3_close(db);
+}
+
+// One prepared statement; a failing step raises JournalError through the journal.
+class Journal::Statement {
+public:
+    Statement(const Journal &journal, std::string_view sql) : journal_(journal) {
+        if (sqlite3_prepare_v2(journal.db_.get(), sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) !=
+            SQLITE_OK)
+            journal.fail("could not be read");
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bind(int index, std::string_view text) {
+        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    void bind(int index, std::int64_t value) { sqlite3_bind_int64(statement_, index, value); }
+    void bind(int index, std::optional<std::int64_t> value) {
+        if (value)
+            bind(index, *value);
+        else
+            sqlite3_bind_null(statement_, index);
+    }
+
+    // True for a row, false when done.
+    bool step(const char *doing) {
+        const int result = sqlite3_step(statement_);
+        if (result == SQLITE_ROW)
+            return true;
+        if (result != SQLITE_DONE)
+            journal_.fail(doing);
+        return false;
+    }
+    void reset() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+
+    std::string text(int column) const {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
+        return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                     : std::string();
+    }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    std::optional<std::int64_t> optionalInteger(int column) const {
+        if (sqlite3_column_type(statement_, column) == SQLITE_NULL)
+            return std::nullopt;
+        return integer(column);
+    }
+
+    // The row in the order of kColumns.
+    JournalEntry entry() const {
+        JournalEntry e;
+        e.id = integer(0);
+        std::string *texts[] = {&e.time,
+                                &e.source,
+                                &e.port,
+                                &e.address,
+                                &e.model,
+                                &e.version,
+                                &e.identifier,
+                                &e.number,
+                                &e.ftdiDescription,
+                                &e.hidVidPid,
+                                &e.stamp.operatorName,
+                                &e.stamp.computer,
+                                &e.stamp.programVersion,
+                                &e.stamp.programSha256};
+        int column = 1;
+        for (std::string *value : texts)
+            *value = text(column++);
+        e.noteOn = optionalInteger(column++);
+        e.note = text(column++);
+        e.previousHash = text(column++);
+        e.hash = text(column);
+        return e;
+    }
+
+    // Binds the entry in the order of kColumns, from parameter 1.
+    void bindEntry(const JournalEntry &e) {
+        bind(1, e.id);
+        const std::string *texts[] = {&e.time,
+                                      &e.source,
+                                      &e.port,
+                                      &e.address,
+                                      &e.model,
+                                      &e.version,
+                                      &e.identifier,
+                                      &e.number,
+                                      &e.ftdiDescription,
+                                      &e.hidVidPid,
+                                      &e.stamp.operatorName,
+                                      &e.stamp.computer,
+                                      &e.stamp.programVersion,
+                                      &e.stamp.programSha256};
+        int index = 2;
+        for (const std::string *value : texts)
+            bind(index++, *value);
+        bind(index++, e.noteOn);
+        bind(index++, e.note);
+        bind(index++, e.previousHash);
+        bind(index, e.hash);
+    }
+
+private:
+    const Journal &journal_;
+    sqlite3_stmt *statement_ = nullptr;
+};
+
+// BEGIN IMMEDIATE takes the write lock at once, so the tail read inside is still the tail at the
+// commit; a transaction left without commit() is rolled back.
+class Journal::Transaction {
+public:
+    explicit Transaction(const Journal &journal) : journal_(journal) {
+        if (sqlite3_exec(journal.db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            journal.fail("could not be written");
+    }
+    ~Transaction() {
+        if (!committed_)
+            sqlite3_exec(journal_.db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit() {
+        if (sqlite3_exec(journal_.db_.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            journal_.fail("could not be written");
+        committed_ = true;
+    }
+
+private:
+    const Journal &journal_;
+    bool committed_ = false;
+};
+
+Journal::Journal(const std::string &path, Access access) : path_(path) {
+    const std::string shown = visiblePath(path);
+    std::error_code error;
+    const std::filesystem::path file = fileSystemPath(path);
+    const auto status = std::filesystem::status(file, error);
+    if (std::filesystem::is_directory(status))
+        throw JournalError("the journal " + shown + " is a folder, not a file");
+    int flags = access == Access::Read ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (!std::filesystem::exists(status)) {
+        if (access == Access::Read)
+            throw JournalError("there is no journal " + shown);
+        // Only a file that is not there is created: one that is there is never made anew.
+        std::filesystem::create_directories(file.parent_path(), error);
+        flags |= SQLITE_OPEN_CREATE;
+    }
+    sqlite3 *db = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    db_.reset(db);
+    if (opened != SQLITE_OK)
+        fail("could not be opened");
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    prepare(access);
+}
+
+Journal::~Journal() = default;
+
+void Journal::fail(const std::string &doing) const {
+    const char *reason = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
+    throw JournalError("the journal " + visiblePath(path_) + " " + doing + ": " + reason);
+}
+
+std::int64_t Journal::integer(const char *sql) const {
+    Statement statement(*this, sql);
+    return statement.step("could not be read") ? statement.integer(0) : 0;
+}
+
+void Journal::prepare(Access access) {
+    // Reading these fails on a file that is no database, before anything is written to it.
+    const std::int64_t applicationId = integer("PRAGMA application_id");
+    const std::int64_t version = integer("PRAGMA user_version");
+    empty_ = applicationId == 0 && version == 0 && integer("SELECT count(*) FROM sqlite_schema") == 0;
+    if (!empty_ && applicationId != kApplicationId)
+        throw JournalError("the file " + visiblePath(path_) + " is no journal of this program; it is left as it is");
+    if (version > kSchemaVersion)
+        throw JournalError("the journal " + visiblePath(path_) + " was written by a newer version of the program");
+    if (access == Access::Read) {
+        if (!empty_ && version < kSchemaVersion)
+            throw JournalError("the journal " + visiblePath(path_) +
+                               " is of an earlier version: recording once brings it up to date");
+        return;
+    }
+    writable_ = true;
+    // The mode is kept in the file; where the file system cannot share memory it stays as it was.
+    integer("PRAGMA journal_mode = WAL");
+    // A commit is in the system's hands when append() returns: it survives the process being
+    // killed at any moment. The disk gets it at the next checkpoint, so a power cut may take the
+    // last moments' entries (never the file's consistency); a disk flush per entry would cost more
+    // than a press may take (docs/PERFORMANCE.md).
+    integer("PRAGMA synchronous = NORMAL");
+    integer("PRAGMA foreign_keys = ON");
+    if (version < kSchemaVersion)
+        migrate();
+    empty_ = false;
+}
+
+void Journal::migrate() {
+    Transaction transaction(*this);
+    // Another process may have brought it up to date since the version was read.
+    for (std::int64_t version = integer("PRAGMA user_version"); version < kSchemaVersion; ++version) {
+        const std::string step(kSchemaSteps[static_cast<std::size_t>(version)]);
+        if (sqlite3_exec(db_.get(), step.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail("could not be brought up to date");
+    }
+    const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                             "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
+    if (sqlite3_exec(db_.get(), mark.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("could not be brought up to date");
+    transaction.commit();
+}
+
+std::vector<std::int64_t> Journal::append(const std::vector<JournalEntry> &entries) {
+    if (!writable_)
+        throw JournalError("the journal " + visiblePath(path_) + " is open for reading only");
+    if (entries.empty())
+        return {};
+    Transaction transaction(*this);
+    // Entries removed from the end still count: the next id follows the last one ever given.
+    std::int64_t lastId = integer("SELECT seq FROM sqlite_sequence WHERE name = 'entry'");
+    std::string previous = journalChain::kFirstPrevious;
+    {
+        Statement tail(*this, "SELECT id, hash FROM entry ORDER BY id DESC LIMIT 1");
+        if (tail.step("could not be read")) {
+            lastId = std::max(lastId, tail.integer(0));
+            previous = tail.text(1);
+        }
+    }
+    std::vector<std::int64_t> ids;
+    Statement insert(*this, "INSERT INTO entry (" + std::string(kColumns) +
+                                ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const JournalEntry &given : entries) {
+        JournalEntry entry = given;
+        entry.id = ++lastId;
+        entry.previousHash = previous;
+        entry.hash = journalChain::entryHash(entry);
+        insert.bindEntry(entry);
+        insert.step("could not be written");
+        insert.reset();
+        previous = entry.hash;
+        ids.push_back(entry.id);
+    }
+    transaction.commit();
+    return ids;
+}
+
+std::int64_t Journal::append(const JournalEntry &entry) {
+    return append(std::vector<JournalEntry>{entry}).front();
+}
+
+void Journal::visit(const JournalFilter &filter, const std::function<void(const JournalEntry &)> &each) const {
+    if (empty_)
+        return;
+    std::string sql = "SELECT " + std::string(kColumns) + " FROM entry WHERE 1";
+    if (filter.number)
+        sql += " AND number = :number";
+    if (filter.since)
+        sql += " AND time >= :since";
+    if (filter.until)
+        sql += " AND time <= :until";
+    sql += " ORDER BY id";
+    Statement query(*this, sql);
+    int index = 1;
+    if (filter.number)
+        query.bind(index++, *filter.number);
+    if (filter.since)
+        query.bind(index++, utcText(*filter.since));
+    if (filter.until)
+        query.bind(index, utcText(*filter.until));
+    while (query.step("could not be read"))
+        each(query.entry());
+}
+
+std::vector<NetworkIdentity> Journal::recentNetworkIdentities(std::size_t count) const {
+    std::vector<NetworkIdentity> identities;
+    if (empty_)
+        return identities;
+    Statement query(*this, "SELECT address, number, model, version, identifier FROM"
+                           " (SELECT * FROM entry WHERE source = 'network' ORDER BY id DESC LIMIT ?) ORDER BY id");
+    query.bind(1, static_cast<std::int64_t>(count));
+    while (query.step("could not be read"))
+        identities.push_back({query.text(0), query.text(1), {query.text(2), query.text(3), query.text(4)}});
+    return identities;
+}
+
+JournalVerification Journal::verify() const {
+    JournalVerification result;
+    if (empty_)
+        return result;
+    const auto broken = [&](std::int64_t id, std::string problem) {
+        result.firstBroken = id;
+        result.problem = std::move(problem);
+        return result;
+    };
+    Statement query(*this, "SELECT " + std::string(kColumns) + " FROM entry ORDER BY id");
+    std::int64_t expectedId = 1;
+    std::string previous = journalChain::kFirstPrevious;
+    while (query.step("could not be read")) {
+        const JournalEntry entry = query.entry();
+        if (entry.id != expectedId)
+            return broken(expectedId, entry.id == expectedId + 1 ? "entry " + std::to_string(expectedId) + " is missing"
+                                                                 : "entries " + std::to_string(expectedId) + " to " +
+                                                                       std::to_string(entry.id - 1) + " are missing");
+        if (entry.previousHash != previous)
+            return broken(entry.id, expectedId == 1 ? "the first entry does not start the chain"
+                                                    : "the entry before it is not the one it was written after");
+        if (journalChain::entryHash(entry) != entry.hash)
+            return broken(entry.id, "its content is not what was written");
+        previous = entry.hash;
+        ++expectedId;
+        ++result.entries;
+    }
+    if (const std::int64_t last = integer("SELECT seq FROM sqlite_sequence WHERE name = 'entry'"); last >= expectedId)
+        return broken(expectedId, last == expectedId ? "entry " + std::to_string(expectedId) + ", the last, is missing"
+                                                     : "entries " + std::to_string(expectedId) + " to " +
+                                                           std::to_string(last) + ", the last, are missing");
+    return result;
+}
+
+} // namespace zlv

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "common/IdentityTriple.h"
+#include "journal/JournalEntry.h"
+#include "journal/JournalTime.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace zlv {
+
+// A journal that could not be opened, read or written; the message names the file and why.
+class JournalError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Which entries to read; each condition given narrows them.
+struct JournalFilter {
+    std::optional<std::string> number;
+    // At or after, at or before.
+    std::optional<JournalTime> since;
+    std::optional<JournalTime> until;
+};
+
+// What a check of the hash chain found.
+struct JournalVerification {
+    std::int64_t entries = 0;
+    // The first entry where the chain breaks (one that is missing included), and what is wrong there.
+    std::optional<std::int64_t> firstBroken;
+    std::string problem;
+};
+
+// What a networked instrument's entry recorded.
+struct NetworkIdentity {
+    std::string address;
+    std::string number;
+    IdentityTriple identity;
+};
+
+// The journal of identifications: an SQLite file of entries that are only ever appended, each
+// linked to the one before by its hash. Every write is one transaction; another process may write
+// the same file at the same time, and each waits for the other for up to kBusyTimeoutMs.
+class Journal {
+public:
+    enum class Access { ReadWrite, Read };
+
+    static constexpr int kSchemaVersion = 1;
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    // Opens the file at `path` (UTF-8). To write, a file that is not there is created, folders and
+    // all; one that is there is only opened, whatever is wrong with it, and left as it is when it
+    // is no journal of this program. Throws JournalError.
+    explicit Journal(const std::string &path, Access access = Access::ReadWrite);
+    ~Journal();
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
+
+    // Appends the entries, in order, in one transaction, and gives their ids; the entries' ids and
+    // hashes are the journal's to give. Once this returns, the entries survive the process being
+    // killed. Throws JournalError, and then none of them was appended.
+    std::vector<std::int64_t> append(const std::vector<JournalEntry> &entries);
+    std::int64_t append(const JournalEntry &entry);
+
+    // Each entry the filter lets through, oldest first.
+    void visit(const JournalFilter &filter, const std::function<void(const JournalEntry &)> &each) const;
+
+    // What the latest `count` network entries recorded, oldest first.
+    std::vector<NetworkIdentity> recentNetworkIdentities(std::size_t count) const;
+
+    // Follows the chain from the first entry to the last.
+    JournalVerification verify() const;
+
+    const std::string &path() const { return path_; }
+
+private:
+    class Statement;
+    class Transaction;
+    struct Closer {
+        void operator()(sqlite3 *db) const;
+    };
+
+    void prepare(Access access);
+    void migrate();
+    [[noreturn]] void fail(const std::string &doing) const;
+    std::int64_t integer(const char *sql) const;
+
+    std::string path_;
+    std::unique_ptr<sqlite3, Closer> db_;
+    bool writable_ = false;
+    // A file with nothing in it yet reads as a journal with no entries.
+    bool empty_ = false;
+};
+
+} // namespace zlv
