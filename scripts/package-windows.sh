@@ -12,8 +12,8 @@ stage=$PWD/$dir/stage/$name
 rm -rf "$dir/stage"
 mkdir -p "$stage"
 bin=$dir/bin
-# The program and what it loads (the build's list), nothing of the tests'.
-cp "$bin/zlv-analyser.exe" "$bin/zlv-analyser.com" "$stage/"
+# The program, its window and what they load (the build's list), nothing of the tests'.
+cp "$bin/zlv-analyser.exe" "$bin/zlv-analyser.com" "$bin/zlv-window.dll" "$stage/"
 while read -r file; do
     mkdir -p "$stage/$(dirname "$file")"
     cp "$bin/$file" "$stage/$file"
@@ -39,7 +39,7 @@ sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
     } >../uninstall-files.nsh
 )
 makensis -V2 -DVERSION="$version" -DSTAGE="$PWD/$dir/stage" -DOUTFILE="$PWD/$dir/$name-setup.exe" \
-    -DLICENSE="$stage/LICENSE.txt" packaging/windows/zlv-analyser.nsi
+    -DLICENSE="$stage/LICENSE.txt" -DICON="$PWD/$dir/src/app/zlv-analyser.ico" packaging/windows/zlv-analyser.nsi
 rm -f "$dir/$name.zip"
 (cd "$dir/stage" && zip -qr "../$name.zip" "$name")
 ls -l "$dir/$name-setup.exe" "$dir/$name.zip"

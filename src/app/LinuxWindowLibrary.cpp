@@ -15,7 +15,9 @@ int runWindowLibrary(int argc, char **argv) {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     const std::string path = (program.parent_path() / ZLV_WINDOW_LIBRARY).lexically_normal().string();
-    void *library = error ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Its Qt libraries are made global, as if the program had linked them: loaded locally, the window
+    // drew no icon, Qt's SVG icon engine plugin not working beside them.
+    void *library = error ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
     const auto entry = library ? reinterpret_cast<WindowEntry>(dlsym(library, kWindowEntryName)) : nullptr;
     if (!entry) {
         // dlerror names the library and what failed.
