@@ -116,22 +116,8 @@ public:
     JournalEntry entry() const {
         JournalEntry e;
         e.id = integer(0);
-        std::string *texts[] = {&e.time,
-                                &e.source,
-                                &e.port,
-                                &e.address,
-                                &e.model,
-                                &e.version,
-                                &e.identifier,
-                                &e.number,
-                                &e.ftdiDescription,
-                                &e.hidVidPid,
-                                &e.stamp.operatorName,
-                                &e.stamp.computer,
-                                &e.stamp.programVersion,
-                                &e.stamp.programSha256};
         int column = 1;
-        for (std::string *value : texts)
+        for (std::string *value : journalTextFields(e))
             *value = text(column++);
         e.noteOn = optionalInteger(column++);
         e.note = text(column++);
@@ -143,22 +129,8 @@ public:
     // Binds the entry in the order of kColumns, from parameter 1.
     void bindEntry(const JournalEntry &e) {
         bind(1, e.id);
-        const std::string *texts[] = {&e.time,
-                                      &e.source,
-                                      &e.port,
-                                      &e.address,
-                                      &e.model,
-                                      &e.version,
-                                      &e.identifier,
-                                      &e.number,
-                                      &e.ftdiDescription,
-                                      &e.hidVidPid,
-                                      &e.stamp.operatorName,
-                                      &e.stamp.computer,
-                                      &e.stamp.programVersion,
-                                      &e.stamp.programSha256};
         int index = 2;
-        for (const std::string *value : texts)
+        for (const std::string *value : journalTextFields(e))
             bind(index++, *value);
         bind(index++, e.noteOn);
         bind(index++, e.note);

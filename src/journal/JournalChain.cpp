@@ -24,10 +24,7 @@ std::string canonicalContent(const JournalEntry &entry) {
     std::string content;
     field(content, kLayout);
     field(content, std::to_string(entry.id));
-    for (const std::string *value :
-         {&entry.time, &entry.source, &entry.port, &entry.address, &entry.model, &entry.version, &entry.identifier,
-          &entry.number, &entry.ftdiDescription, &entry.hidVidPid, &entry.stamp.operatorName, &entry.stamp.computer,
-          &entry.stamp.programVersion, &entry.stamp.programSha256})
+    for (const std::string *value : journalTextFields(entry))
         field(content, *value);
     // No note target is an empty field; a target is at least one digit.
     field(content, entry.noteOn ? std::to_string(*entry.noteOn) : std::string());

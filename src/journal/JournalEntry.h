@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,5 +49,24 @@ struct JournalEntry {
 
     bool operator==(const JournalEntry &) const = default;
 };
+
+// The entry's text fields from `time` to the stamp, in the order they are stored and hashed; for a
+// const entry, pointers to const.
+template <class Entry> auto journalTextFields(Entry &e) {
+    return std::array{&e.time,
+                      &e.source,
+                      &e.port,
+                      &e.address,
+                      &e.model,
+                      &e.version,
+                      &e.identifier,
+                      &e.number,
+                      &e.ftdiDescription,
+                      &e.hidVidPid,
+                      &e.stamp.operatorName,
+                      &e.stamp.computer,
+                      &e.stamp.programVersion,
+                      &e.stamp.programSha256};
+}
 
 } // namespace zlv
