@@ -100,15 +100,16 @@ OtherUsersServer::OtherUsersServer(const QString &path) {
             !becomeOtherUser(user) || ::listen(listener, 8) != 0)
             ::_exit(1);
         const char byte = 1;
-        (void)::write(ready[1], &byte, 1);
+        if (::write(ready[1], &byte, 1) != 1)
+            ::_exit(1);
         for (;;) {
             const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0)
                 continue;
             char request[64];
             if (waitReadable(client, kAnswerLimitMs) && ::read(client, request, sizeof request) > 0) {
-                (void)::write(asked[1], &byte, 1);
-                (void)::write(client, "shown\n", 6);
+                if (::write(asked[1], &byte, 1) != 1 || ::write(client, "shown\n", 6) != 6)
+                    ::_exit(1);
             }
             ::close(client);
         }
@@ -230,7 +231,8 @@ AnotherUsersRequest askAsAnotherUser(const QString &path, const QByteArray &requ
         char answer[64];
         ssize_t got = 0;
         while (waitReadable(server, kAnswerLimitMs) && (got = ::read(server, answer, sizeof answer)) > 0)
-            (void)::write(answerPipe[1], answer, static_cast<std::size_t>(got));
+            if (::write(answerPipe[1], answer, static_cast<std::size_t>(got)) != got)
+                ::_exit(1);
         ::_exit(0);
     }
     ::close(answerPipe[1]);
