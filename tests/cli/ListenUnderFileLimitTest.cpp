@@ -71,7 +71,9 @@ TEST(ListenUnderFileLimit, WaitsWithoutSpinningAndTakesEveryReportOnceDescriptor
     quint16 port = 0;
     const QDeadlineTimer started(10000);
     analyser.setReadChannel(QProcess::StandardError);
-    while (port == 0 && !started.hasExpired() && analyser.waitForReadyRead(1000)) {
+    // A start slower than a second (a sanitizer build) is waited for up to the deadline.
+    while (port == 0 && !started.hasExpired() && analyser.state() == QProcess::Running) {
+        analyser.waitForReadyRead(100);
         err += analyser.readAllStandardError();
         if (const auto at = err.indexOf("listening on port "); at >= 0 && err.indexOf('\n', at) > at)
             port = static_cast<quint16>(err.mid(at + 18, err.indexOf('\n', at) - at - 18).toUShort());
