@@ -47,19 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"two-unmatched", {"0", "FT1A2B3C", "zlv-rdn adapter", "1", "FT4D5E6F", "ZLV RDN adapter"}, {}},
         ListingCase{"match-after-words",
                     {"0", "FT000001", "USB Serial Converter", "1", "RDN12345", "Interface ZLV-RDN-2"},
-                    {true, "RDN12345"}},
+                    {true, "RDN12345", "Interface ZLV-RDN-2"}},
         ListingCase{
             "two-matches",
             {"0", "RDN00001", "ZLV-RDN", "1", "FT777777", "USB Serial Converter", "2", "RDN00002", "ZLV-RDN board"},
-            {true, "RDN00002"}},
-        ListingCase{"empty-serial", {"0", "", "ZLV-RDN"}, {true, ""}},
+            {true, "RDN00002", "ZLV-RDN board"}},
+        ListingCase{"empty-serial", {"0", "", "ZLV-RDN"}, {true, "", "ZLV-RDN"}},
         // Texts that fill their fields have no NUL; they end where the field ends.
         ListingCase{"full-fields",
                     {"0", "0123456789ABCDEF", "USB converter whose description fills its 64-byte field: ZLV-RDN"},
-                    {true, "0123456789ABCDEF"}},
+                    {true, "0123456789ABCDEF", "USB converter whose description fills its 64-byte field: ZLV-RDN"}},
         ListingCase{"second-call-fails", {}, {}},
         // A second call that claims more nodes than were allocated gives only those allocated.
-        ListingCase{"overstated-count", {"0", "RDN00009", "ZLV-RDN"}, {true, "RDN00009"}}),
+        ListingCase{"overstated-count", {"0", "RDN00009", "ZLV-RDN"}, {true, "RDN00009", "ZLV-RDN"}}),
     [](const ::testing::TestParamInfo<ListingCase> &info) {
         std::string name = info.param.standInCase;
         std::erase(name, '-');
