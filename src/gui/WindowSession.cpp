@@ -120,7 +120,9 @@ void WindowSession::identify(const QString &text, int item) {
         const QString shown = quoted(text.trimmed());
         if (error.kind() == PortNameError::Kind::TooShort)
             raiseWindowError(tr("Port name %1 is too short").arg(shown));
-        // Said where the port is chosen, as a refused port is; no other port is probed instead.
+        // Remembered as any pressed text is; said where the port is chosen, as a refused port is;
+        // no other port is probed instead.
+        WindowSettings().setValue(kLastPortKey, text.trimmed());
         const QString reason = tr("Port name %1 names no port: choose one from the list.").arg(shown);
         logWindow_.appendNote(reason);
         main_->markPortFailure(reason);
