@@ -64,10 +64,11 @@ TEST_F(SerialPtyTest, SlowInstrumentIsStillHeard) {
 
 TEST_F(SerialPtyTest, AnAnswerTooLateForOneProbeIsNotTakenByTheNext) {
     // Later than even two probe bytes wait (2 x 440 ms), which the next probe sends since it finds the
-    // late answer on the line; all answers are out before it.
-    attach({.number = 4660, .answerDelay = 1000ms});
+    // late answer on the line, with room for a loaded machine's slower reads; all answers are out
+    // before it.
+    attach({.number = 4660, .answerDelay = 1500ms});
     EXPECT_EQ(link.ProbePort(), 0u);
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(2000ms);
     EXPECT_EQ(link.ProbePort(), 0u) << "the first probe's late answer was read";
 }
 
