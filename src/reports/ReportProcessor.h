@@ -3,6 +3,7 @@
 #include "common/IdentityTriple.h"
 #include "reports/FieldConversions.h"
 #include "reports/LocalClock.h"
+#include "reports/ReportFields.h"
 #include "reports/sdevices.h"
 
 #include <optional>
@@ -10,17 +11,6 @@
 #include <string_view>
 
 namespace zlv {
-
-// The first field that kept a report from being shown: its index in the line (0 to 61), the member
-// it fills, its text as received (single-byte) and why it failed.
-struct ReportFailure {
-    int field = -1;
-    std::string name;
-    std::string text;
-    std::string reason;
-
-    bool operator==(const ReportFailure &) const = default;
-};
 
 // Reads queued lines into the record of the latest device report, one line per call, and says
 // what the grid shows for a report that identifies its instrument.

@@ -67,8 +67,7 @@ TEST(ReportStreamText, WritesWhatWasRecordedOnceAtTheNextEnd) {
         false, [&](std::string_view lines) { writes.emplace_back(lines); }, [] { return "now"; });
     const sdevices record;
     stream.record(ProcessedReport{IdentityTriple{"ЗЛВ-РДС(25)", "V1.0", "3D2D"}, {}, "10.0.0.8", record});
-    stream.record(
-        ProcessedReport{std::nullopt, ReportFailure{5, "value3", "bad", "not a decimal number"}, "10.0.0.9", record});
+    stream.record(ProcessedReport{std::nullopt, ReportFailure{5, FieldFault::NotDecimal, "bad"}, "10.0.0.9", record});
     EXPECT_TRUE(writes.empty()) << "nothing before the end";
     EXPECT_TRUE(stream.endTick());
     ASSERT_EQ(writes.size(), 1u);
