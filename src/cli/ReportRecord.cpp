@@ -59,8 +59,8 @@ template <std::size_t N> void appendDateTimes(std::string &out, const std::array
     out += ']';
 }
 
-// Every member of `sdevices` by name: dates as ISO 8601, numbers as numbers.
-void appendFields(std::string &out, const sdevices &r) {
+// Every member of `DeviceReport` by name: dates as ISO 8601, numbers as numbers.
+void appendFields(std::string &out, const DeviceReport &r) {
     JsonObjectWriter fields(out);
     appendJsonSingleByteString(fields.member("address"), r.address);
     appendJsonInteger(fields.member("byte1"), r.byte1);

@@ -175,7 +175,7 @@ std::optional<std::int32_t> ReportProcessor::readLine(std::string_view line, Rep
         return std::nullopt;
 
     ReportReader read(line, decimalSeparator_, firstFailure);
-    sdevices &r = record_;
+    DeviceReport &r = record_;
     read.text();
     r.number = read.text();
     r.code = "g1";

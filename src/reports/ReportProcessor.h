@@ -4,7 +4,7 @@
 #include "reports/FieldConversions.h"
 #include "reports/LocalClock.h"
 #include "reports/ReportFields.h"
-#include "reports/sdevices.h"
+#include "reports/DeviceReport.h"
 
 #include <optional>
 #include <string>
@@ -32,14 +32,14 @@ public:
     // it shows.
     std::optional<std::int32_t> readLine(std::string_view line, ReportFailure *firstFailure = nullptr);
 
-    const sdevices &record() const { return record_; }
+    const DeviceReport &record() const { return record_; }
 
 private:
     class ReportReader;
 
     char decimalSeparator_;
     LocalClock clock_;
-    sdevices record_;
+    DeviceReport record_;
     OleDate processedDate_ = 0;
     OleDate processedTime_ = 0;
 };
