@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/IdentityTriple.h"
+#include "reports/DeviceReport.h"
 #include "reports/FieldConversions.h"
 #include "reports/LocalClock.h"
 #include "reports/ReportFields.h"
-#include "reports/DeviceReport.h"
 
 #include <optional>
 #include <string>
