@@ -64,7 +64,7 @@ void WindowSession::attach(TFMain &mainWindow) {
     connect(&mainWindow, &TFMain::listenRequested, this,
             [this](const QString &portText) { guarded([&] { listen(portText, true); }); });
     connect(&mainWindow, &TFMain::messageEntered, this,
-            [this](const QString &text) { log_.AddLogLine("??????: " + toSingleByte(text)); });
+            [this](const QString &text) { log_.addLogLine("??????: " + toSingleByte(text)); });
     connect(&mainWindow, &TFMain::showLogRequested, this, [this] { logWindow_.showOnce(*main_); });
     connect(&mainWindow, &TFMain::showNetworkRequested, this, [this] { networkWindow_.showOnce(*main_); });
     connect(&mainWindow, &TFMain::keysNowWhileFocusedOnly, this, &WindowSession::noteKeysWhileFocusedOnly);

@@ -37,27 +37,27 @@ std::uint16_t modelCodeOf(const std::u16string &serialNumber) {
     const std::string chars = leadingSingleByteChars(serialNumber, 2);
     const char first = chars.size() > 0 ? chars[0] : '\0';
     const char second = chars.size() > 1 ? chars[1] : '\0';
-    return static_cast<std::uint16_t>(HexDigitValue(first) * 16 + HexDigitValue(second));
+    return static_cast<std::uint16_t>(hexDigitValue(first) * 16 + hexDigitValue(second));
 }
 
 } // namespace
 
 HidProbe::HidProbe(HidBus &bus) : bus_(bus) {}
 
-void HidProbe::BindHidLibrary() {
+void HidProbe::bindHidLibrary() {
     if (binding_ != Binding::Absent)
         return;
     binding_ = bus_.init() ? Binding::Complete : Binding::Failed;
 }
 
-void HidProbe::ReleaseHidLibrary() {
+void HidProbe::releaseHidLibrary() {
     if (binding_ != Binding::Complete)
         return;
     bus_.exit();
     binding_ = Binding::Released;
 }
 
-bool HidProbe::FindHidInstrument() {
+bool HidProbe::findHidInstrument() {
     lastFound_.reset();
     if (binding_ != Binding::Complete)
         return false;

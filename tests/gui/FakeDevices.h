@@ -1,22 +1,13 @@
 #pragma once
 
-#include "identify/FtdiDeviceList.h"
 #include "identify/SerialDevice.h"
 #include "identify/SerialPortList.h"
+#include "support/FakeFtdi.h"
 #include "support/FakeHid.h"
 
 #include <vector>
 
 namespace zlv::testing {
-
-class FakeFtdiDeviceList : public FtdiDeviceList {
-public:
-    explicit FakeFtdiDeviceList(std::optional<std::vector<FtdiDeviceInfo>> devices) : devices_(std::move(devices)) {}
-    std::optional<std::vector<FtdiDeviceInfo>> listDevices() override { return devices_; }
-
-private:
-    std::optional<std::vector<FtdiDeviceInfo>> devices_;
-};
 
 // The serial ports the system lists, fixed by the test.
 class FakeSerialPortList : public SerialPortList {
@@ -28,6 +19,7 @@ private:
     std::vector<SerialPortInfo> ports_;
 };
 
+using fakes::FakeFtdiDeviceList;
 using fakes::FakeHidBus;
 using fakes::FakeHidInterface;
 

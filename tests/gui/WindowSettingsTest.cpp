@@ -83,5 +83,20 @@ TEST_F(RememberedPort, AFileLargerThanRealSettingsIsNotReadAndTheNextPressWrites
     EXPECT_EQ(main->ComboBoxCOM()->currentText(), QStringLiteral("COM7"));
 }
 
+TEST_F(RememberedPort, IsTheLastOneChosenAndAnItemIsChosenAgain) {
+    EXPECT_EQ(main->ComboBoxCOM()->currentText(), "COM1") << "the first start";
+    main->ComboBoxCOM()->setEditText("/dev/ttyUSB7");
+    identify();
+    build({});
+    EXPECT_EQ(main->ComboBoxCOM()->currentText(), "/dev/ttyUSB7");
+    EXPECT_EQ(main->ComboBoxCOM()->currentIndex(), -1);
+
+    main->ComboBoxCOM()->setCurrentIndex(4);
+    identify();
+    build({});
+    EXPECT_EQ(main->ComboBoxCOM()->currentText(), "COM5");
+    EXPECT_EQ(main->ComboBoxCOM()->currentIndex(), 4) << "a remembered item is chosen again, not typed";
+}
+
 } // namespace
 } // namespace zlv::testing

@@ -184,43 +184,7 @@
     </message>
 </context>
 <context>
-    <name>zlv::TFTest</name>
-    <message>
-        <source>Save As…</source>
-        <translation>Сохранить как…</translation>
-    </message>
-    <message>
-        <source>Save the log</source>
-        <translation>Сохранить журнал</translation>
-    </message>
-    <message>
-        <source>Text files (*.txt);;All files (*)</source>
-        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
-    </message>
-    <message>
-        <source>The log could not be saved to %1: %2.</source>
-        <translation>Журнал не удалось сохранить в %1: %2.</translation>
-    </message>
-    <message>
-        <source>Log saved %1 by %2</source>
-        <translation>Журнал сохранён %1 программой %2</translation>
-    </message>
-    <message numerus="yes">
-        <source> … [%n more byte(s) not shown]</source>
-        <translation>
-            <numerusform> … [не показано байт: %n]</numerusform>
-            <numerusform> … [не показано байт: %n]</numerusform>
-            <numerusform> … [не показано байт: %n]</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The report queue was full: %1 line(s) of %2 byte(s) dropped, oldest non-reports first</source>
-        <translation>Очередь отчётов переполнилась: отброшено строк: %1, байт: %2 (первыми уходят самые старые строки, не являющиеся отчётами)</translation>
-    </message>
-    <message>
-        <source>Report from %1 not shown: %2</source>
-        <translation>Отчёт от %1 не показан: %2</translation>
-    </message>
+    <name>zlv::ReportFailureWording</name>
     <message>
         <source>field %1 (%2) &quot;%3&quot;: %4</source>
         <translation>поле %1 (%2) «%3»: %4</translation>
@@ -269,9 +233,44 @@
         <source>not a 32-bit integer</source>
         <translation>не 32-битное целое число</translation>
     </message>
+</context>
+<context>
+    <name>zlv::TFTest</name>
     <message>
-        <source>not convertible</source>
-        <translation>не преобразуется</translation>
+        <source>Save As…</source>
+        <translation>Сохранить как…</translation>
+    </message>
+    <message>
+        <source>Save the log</source>
+        <translation>Сохранить журнал</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>The log could not be saved to %1: %2.</source>
+        <translation>Журнал не удалось сохранить в %1: %2.</translation>
+    </message>
+    <message>
+        <source>Log saved %1 by %2</source>
+        <translation>Журнал сохранён %1 программой %2</translation>
+    </message>
+    <message numerus="yes">
+        <source> … [%n more byte(s) not shown]</source>
+        <translation>
+            <numerusform> … [не показано байт: %n]</numerusform>
+            <numerusform> … [не показано байт: %n]</numerusform>
+            <numerusform> … [не показано байт: %n]</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The report queue was full: %1 line(s) of %2 byte(s) dropped, oldest non-reports first</source>
+        <translation>Очередь отчётов переполнилась: отброшено строк: %1, байт: %2 (первыми уходят самые старые строки, не являющиеся отчётами)</translation>
+    </message>
+    <message>
+        <source>Report from %1 not shown: %2</source>
+        <translation>Отчёт от %1 не показан: %2</translation>
     </message>
     <message numerus="yes">
         <source>… %n line(s) arrived faster than they can be shown and were skipped here</source>
