@@ -1,8 +1,7 @@
 // The record as its reader gets it: the PDF read back by poppler's tools.
-#include "PdfReading.h"
-
 #include "present/FamilySoftwareTexts.h"
 #include "record/RecordPdf.h"
+#include "support/PdfReading.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -42,9 +42,19 @@ int writeRecord(const CommandLineRequest &request) {
     }
 }
 
+// Qt's own notes on the session it draws in (no runtime folder under cron, say) are no problem of
+// the record's: stderr keeps to the command's problems, and to Qt's errors.
+QtMessageHandler qtHandler = nullptr;
+
+void quietQtWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (qtHandler && (type == QtCriticalMsg || type == QtFatalMsg))
+        qtHandler(type, context, message);
+}
+
 } // namespace
 
 int runRecordCommand(int argc, char **argv) {
+    qtHandler = qInstallMessageHandler(quietQtWarnings);
     // Whatever the environment asks for: a script has no display to give it.
     qputenv("QT_QPA_PLATFORM", ZLV_RECORD_PLATFORM);
     QGuiApplication app(argc, argv);
