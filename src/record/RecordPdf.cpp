@@ -6,6 +6,7 @@
 #include "record/RecordHtml.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFont>
 #include <QPageLayout>
@@ -32,8 +33,10 @@ QFont recordFont(int points) {
     return font;
 }
 
+// In the window's language where it has one: the window shows it too.
 QString failure(const QString &path, const QString &reason) {
-    return QStringLiteral("the record %1 could not be written: %2").arg(QDir::toNativeSeparators(path), reason);
+    return QCoreApplication::translate("zlv::RecordPdf", "the record %1 could not be written: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 } // namespace
