@@ -16,8 +16,7 @@ LibraryEntry loadEntry(const char *file, const char *name) {
     // Beside the program, with the Qt libraries it loads; the current folder is not searched.
     HMODULE library = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     // GetProcAddress gives a generic function pointer; the entry's declaration fixes the real type.
-    return library ? reinterpret_cast<LibraryEntry>(reinterpret_cast<void *>(GetProcAddress(library, name)))
-                   : nullptr;
+    return library ? reinterpret_cast<LibraryEntry>(reinterpret_cast<void *>(GetProcAddress(library, name))) : nullptr;
 }
 
 std::string loadFailure(const char *file) {

@@ -133,12 +133,10 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     }
 
     const std::vector<std::pair<QString, CommandLineRequest::Mode>> modes = {
-        {kIdentify, CommandLineRequest::Mode::Identify},
-        {kListen, CommandLineRequest::Mode::Listen},
-        {kListPorts, CommandLineRequest::Mode::ListPorts},
-        {kShowLog, CommandLineRequest::Mode::ShowLog},
-        {kHistory, CommandLineRequest::Mode::History},
-        {kRecord, CommandLineRequest::Mode::Record}};
+        {kIdentify, CommandLineRequest::Mode::Identify},   {kListen, CommandLineRequest::Mode::Listen},
+        {kListPorts, CommandLineRequest::Mode::ListPorts}, {kShowLog, CommandLineRequest::Mode::ShowLog},
+        {kHistory, CommandLineRequest::Mode::History},     {kRecord, CommandLineRequest::Mode::Record},
+    };
     QStringList given;
     for (const auto &[name, mode] : modes)
         if (parser.isSet(name)) {

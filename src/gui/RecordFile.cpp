@@ -33,8 +33,8 @@ void saveAndOpenRecord(QWidget *parent, const JournalEntry &entry) {
         showErrorBox(tr("Entry %1 is a note: a record is made of an identification").arg(entry.id));
         return;
     }
-    const QString suggested = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' +
-                              tr("record-%1.pdf").arg(entry.id);
+    const QString suggested =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + u'/' + tr("record-%1.pdf").arg(entry.id);
     const QString path = QFileDialog::getSaveFileName(parent, tr("Save the record"), suggested, tr("PDF (*.pdf)"));
     if (path.isEmpty())
         return;

@@ -86,8 +86,8 @@ QString recordTitle(const JournalEntry &entry) {
 QString recordHtml(const JournalEntry &entry, const FamilySoftwareTexts &texts) {
     QString html = QStringLiteral("<html><body>");
     html += QStringLiteral("<h2 align=\"center\">Идентификация программного обеспечения средства измерений</h2>");
-    html += QStringLiteral("<p align=\"center\">Сведения для протокола поверки · запись журнала № %1</p>")
-                .arg(entry.id);
+    html +=
+        QStringLiteral("<p align=\"center\">Сведения для протокола поверки · запись журнала № %1</p>").arg(entry.id);
 
     html += heading(QStringLiteral("Средство измерений"));
     html += table({{QStringLiteral("Модель"), shown(entry.model)},

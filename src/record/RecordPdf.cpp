@@ -48,8 +48,8 @@ QString writeRecordPdf(const JournalEntry &entry, const QString &path) {
     {
         QPdfWriter writer(&file);
         writer.setResolution(kResolution);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(20, 15, 15, 15), QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 15, 15),
+                                         QPageLayout::Millimeter));
         writer.setTitle(recordTitle(entry));
         writer.setCreator(programNameAndVersion());
 

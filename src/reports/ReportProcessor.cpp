@@ -224,7 +224,8 @@ std::optional<std::string> reportModel(std::string_view number) {
 }
 
 IdentityTriple reportIdentity(std::int32_t modelNumber) {
-    return {std::string(kSecondFamilyName) + "(" + std::to_string(modelNumber) + ")", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
+    return {std::string(kSecondFamilyName) + "(" + std::to_string(modelNumber) + ")", "V1.0",
+            "3D2DB0CF9BBAE5168D453D2959FA684E"};
 }
 
 } // namespace zlv

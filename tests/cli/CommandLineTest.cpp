@@ -125,9 +125,9 @@ TEST(CommandLineProcess, HelpAndVersionPrintOnStdoutWithoutADisplay) {
     const AnalyserRun help = runAnalyser({"--help"});
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.startsWith("usage: zlv-analyser")) << help.out.toStdString();
-    for (const char *option :
-         {"--identify", "--listen", "--list-ports", "--port", "--tcp-port", "--count", "--timeout", "--json",
-          "--version", "--history", "--verify", "--csv", "--journal", "--operator", "--no-journal", "--record", "--pdf", "Exit codes"})
+    for (const char *option : {"--identify", "--listen", "--list-ports", "--port", "--tcp-port", "--count", "--timeout",
+                               "--json", "--version", "--history", "--verify", "--csv", "--journal", "--operator",
+                               "--no-journal", "--record", "--pdf", "Exit codes"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
 

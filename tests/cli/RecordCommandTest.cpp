@@ -58,9 +58,9 @@ TEST_F(RecordCommand, WritesTheEntrysRecordWithoutADisplay) {
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     const QString text = pdfText(pdf());
-    for (const QString &shown : {QStringLiteral("ЗЛВ-РДН/4660"), QStringLiteral("V10.20"),
-                                 QStringLiteral("365855C93D425F2EAA3A55EEB4813D26"), QStringLiteral("Петров А. В."),
-                                 QStringLiteral("/dev/ttyUSB0"), QStringLiteral("записьжурнала№1")})
+    for (const QString &shown :
+         {QStringLiteral("ЗЛВ-РДН/4660"), QStringLiteral("V10.20"), QStringLiteral("365855C93D425F2EAA3A55EEB4813D26"),
+          QStringLiteral("Петров А. В."), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("записьжурнала№1")})
         EXPECT_TRUE(QString(text).remove(u' ').remove(u'\n').contains(QString(shown).remove(u' ')))
             << shown.toStdString() << " not in " << text.toStdString();
 #ifndef Q_OS_WIN

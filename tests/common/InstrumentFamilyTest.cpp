@@ -10,10 +10,14 @@ TEST(InstrumentFamily, IsToldByTheModelTextShown) {
         const char *model;
         InstrumentFamily family;
     } cases[] = {
-        {"ЗЛВ-РДН/4660", InstrumentFamily::First},  {"ЗЛВ-РДН/", InstrumentFamily::First},
-        {"ЗЛВ-РДС", InstrumentFamily::Second},      {"ЗЛВ-РДС(-2)", InstrumentFamily::Second},
-        {"", InstrumentFamily::Unknown},            {" ", InstrumentFamily::Unknown},
-        {"ZLV-RDN two", InstrumentFamily::Unknown}, {"ЗЛВ-РД", InstrumentFamily::Unknown},
+        {"ЗЛВ-РДН/4660", InstrumentFamily::First},
+        {"ЗЛВ-РДН/", InstrumentFamily::First},
+        {"ЗЛВ-РДС", InstrumentFamily::Second},
+        {"ЗЛВ-РДС(-2)", InstrumentFamily::Second},
+        {"", InstrumentFamily::Unknown},
+        {" ", InstrumentFamily::Unknown},
+        {"ZLV-RDN two", InstrumentFamily::Unknown},
+        {"ЗЛВ-РД", InstrumentFamily::Unknown},
         {" ЗЛВ-РДН/1", InstrumentFamily::Unknown},
     };
     for (const auto &c : cases)

@@ -33,7 +33,8 @@ TEST_F(RecordInWindow, TheFamilyTextsAreKeptOnOkOnly) {
         dialog.algorithmField(InstrumentFamily::Second)->setText(QStringLiteral("MD5"));
         dialog.accept();
     }
-    EXPECT_EQ(readFamilySoftwareTexts(InstrumentFamily::First), (FamilySoftwareTexts{QStringLiteral("ПО ЗЛВ-РДН"), {}}));
+    EXPECT_EQ(readFamilySoftwareTexts(InstrumentFamily::First),
+              (FamilySoftwareTexts{QStringLiteral("ПО ЗЛВ-РДН"), {}}));
     EXPECT_EQ(readFamilySoftwareTexts(InstrumentFamily::Second), (FamilySoftwareTexts{{}, QStringLiteral("MD5")}));
 
     FamilyTextsDialog again;

@@ -1,6 +1,6 @@
 // The record as its reader gets it: the PDF read back by poppler's tools.
-#include "present/FamilySoftwareTexts.h"
 #include "record/RecordPdf.h"
+#include "present/FamilySoftwareTexts.h"
 #include "support/PdfReading.h"
 
 #include <QDir>
@@ -105,9 +105,9 @@ TEST_F(Record, ShowsTheEntryAndItsFamilysTextsAsRealText) {
          networkEntry(),
          {kFirstTexts, kSecondTexts},
          {"ЗЛВ-РДС(12)", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E", "1234567", "сеть, отчёт прибора: 10.0.0.5",
-          kSecondTexts.name, "MD5", "13.12.2025 12:44:06 (UTC+05:00)", "Иванов И. И.", "bench-7",
-          QString(64, u'e'), QString(64, u'a'), "запись журнала № 42", "Идентификационное наименование ПО",
-          "Цифровой идентификатор ПО", "Алгоритм вычисления цифрового"},
+          kSecondTexts.name, "MD5", "13.12.2025 12:44:06 (UTC+05:00)", "Иванов И. И.", "bench-7", QString(64, u'e'),
+          QString(64, u'a'), "запись журнала № 42", "Идентификационное наименование ПО", "Цифровой идентификатор ПО",
+          "Алгоритм вычисления цифрового"},
          {kFirstTexts.name, "CRC32", "07:44:06"}},
         {"an FTDI converter",
          ftdiEntry(),

@@ -33,9 +33,9 @@ QStringList pdfFontRows(const QString &file) {
 }
 
 int pdfPages(const QString &file) {
-    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
-                                                             QRegularExpression::MultilineOption)
-                                              .match(toolOutput(QStringLiteral(ZLV_PDFINFO), {file}));
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
+            .match(toolOutput(QStringLiteral(ZLV_PDFINFO), {file}));
     return pages.hasMatch() ? pages.captured(1).toInt() : -1;
 }
 
