@@ -101,8 +101,14 @@ TEST_F(RecordCommand, WhatCannotBeRecordedIsSaidWithItsExitCode) {
         EXPECT_FALSE(QFile::exists(pdf())) << "no file, not even a part of one";
     }
     // The system's reason, in its words.
-    EXPECT_TRUE(runAnalyser({"--record", "1", "--pdf", pdf("missing/record.pdf"), "--journal", journal_})
-                    .err.contains(QStringLiteral(": No such file or directory")));
+    const QString missing =
+        runAnalyser({"--record", "1", "--pdf", pdf("missing/record.pdf"), "--journal", journal_}).err.trimmed();
+#ifdef Q_OS_WIN
+    EXPECT_GT(missing.section(QStringLiteral("could not be written: "), 1).size(), 3) << missing.toStdString();
+#else
+    EXPECT_TRUE(missing.endsWith(QStringLiteral("could not be written: No such file or directory")))
+        << missing.toStdString();
+#endif
 }
 
 #ifdef Q_OS_LINUX
