@@ -73,8 +73,10 @@ QString table(const Rows &rows, const QString &header = {}) {
     return html + QStringLiteral("</table>");
 }
 
+// Headings are set larger, not bolder: the whole record is one weight of one font, as Qt's PDF
+// writer on Windows embeds a family's weights as one font, the first drawn, for every text.
 QString heading(const QString &text) {
-    return QStringLiteral("<h3 style=\"margin-top: 14px; margin-bottom: 6px;\">%1</h3>").arg(text);
+    return QStringLiteral("<p style=\"font-size: large; margin-top: 14px; margin-bottom: 6px;\">%1</p>").arg(text);
 }
 
 } // namespace
@@ -85,7 +87,8 @@ QString recordTitle(const JournalEntry &entry) {
 
 QString recordHtml(const JournalEntry &entry, const FamilySoftwareTexts &texts) {
     QString html = QStringLiteral("<html><body>");
-    html += QStringLiteral("<h2 align=\"center\">Идентификация программного обеспечения средства измерений</h2>");
+    html += QStringLiteral("<p align=\"center\" style=\"font-size: x-large; margin-bottom: 8px;\">"
+                           "Идентификация программного обеспечения средства измерений</p>");
     html +=
         QStringLiteral("<p align=\"center\">Сведения для протокола поверки · запись журнала № %1</p>").arg(entry.id);
 
@@ -95,12 +98,14 @@ QString recordHtml(const JournalEntry &entry, const FamilySoftwareTexts &texts) 
                    {QStringLiteral("Подключение"), shown(connection(entry))}});
 
     html += heading(QStringLiteral("Идентификационные данные программного обеспечения"));
-    html += table({{QStringLiteral("Идентификационное наименование ПО"), shown(texts.name)},
-                   {QStringLiteral("Номер версии (идентификационный номер) ПО"), shown(entry.version)},
-                   {QStringLiteral("Цифровой идентификатор ПО"), shown(entry.identifier)},
-                   {QStringLiteral("Алгоритм вычисления цифрового идентификатора ПО"), shown(texts.algorithm)}},
-                  QStringLiteral("<tr><th width=\"42%\" align=\"left\">Идентификационные данные (признаки)</th>"
-                                 "<th align=\"left\">Значение</th></tr>"));
+    html +=
+        table({{QStringLiteral("Идентификационное наименование ПО"), shown(texts.name)},
+               {QStringLiteral("Номер версии (идентификационный номер) ПО"), shown(entry.version)},
+               {QStringLiteral("Цифровой идентификатор ПО"), shown(entry.identifier)},
+               {QStringLiteral("Алгоритм вычисления цифрового идентификатора ПО"), shown(texts.algorithm)}},
+              QStringLiteral(
+                  "<tr style=\"background-color: #e6e6e6;\"><td width=\"42%\">Идентификационные данные (признаки)</td>"
+                  "<td>Значение</td></tr>"));
 
     html += heading(QStringLiteral("Идентификация"));
     html += table({{QStringLiteral("Дата и время"), shown(localTime(entry.time))},

@@ -3,7 +3,9 @@
 
 #include "journal/Journal.h"
 #include "journal/JournalEntries.h"
+#ifndef Q_OS_WIN
 #include "support/PdfReading.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -45,33 +47,41 @@ protected:
 };
 
 TEST_F(RecordCommand, WritesTheEntrysRecordWithoutADisplay) {
+    const AnalyserRun run = record(QStringLiteral("1"), pdf());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+#ifdef Q_OS_WIN
+    // Poppler's tools are the build machine's: under Wine the file is only seen to be a PDF.
+    QFile written(pdf());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5) == "%PDF-");
+#else
+    const QString text = QString(pdfText(pdf())).remove(u' ').remove(u'\n');
+    for (const char *shown : {"ЗЛВ-РДН/4660", "V10.20", "365855C93D425F2EAA3A55EEB4813D26", "ПетровА.В.",
+                              "/dev/ttyUSB0", "записьжурнала№1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << " not in " << text.toStdString();
+
+    // Written again, the file is replaced.
+    EXPECT_EQ(record(QStringLiteral("2"), pdf()).exitCode, 0);
+    EXPECT_TRUE(pdfText(pdf()).contains(QStringLiteral("ЗЛВ-РДС(12)")));
+#endif
+}
+
 #ifndef Q_OS_WIN
-    // The laboratory's texts for the first family, as the window keeps them.
+TEST_F(RecordCommand, ShowsTheFamilysTextsTheWindowKept) {
     ASSERT_TRUE(QDir().mkpath(scriptConfigHome() + QStringLiteral("/zlv-analyser")));
     QFile settings(scriptConfigHome() + QStringLiteral("/zlv-analyser/zlv-analyser.ini"));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write(QStringLiteral("[first-family]\nsoftware-name=ПО ЗЛВ-РДН\nidentifier-algorithm=CRC32\n").toUtf8());
     settings.close();
-#endif
-    const AnalyserRun run = record(QStringLiteral("1"), pdf());
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    ASSERT_EQ(record(QStringLiteral("1"), pdf()).exitCode, 0);
     const QString text = pdfText(pdf());
-    for (const QString &shown :
-         {QStringLiteral("ЗЛВ-РДН/4660"), QStringLiteral("V10.20"), QStringLiteral("365855C93D425F2EAA3A55EEB4813D26"),
-          QStringLiteral("Петров А. В."), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("записьжурнала№1")})
-        EXPECT_TRUE(QString(text).remove(u' ').remove(u'\n').contains(QString(shown).remove(u' ')))
-            << shown.toStdString() << " not in " << text.toStdString();
-#ifndef Q_OS_WIN
     EXPECT_TRUE(text.contains(QStringLiteral("ПО ЗЛВ-РДН"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("CRC32"))) << text.toStdString();
-#endif
-
-    // Written again, the file is replaced.
-    EXPECT_EQ(record(QStringLiteral("2"), pdf()).exitCode, 0);
-    EXPECT_TRUE(pdfText(pdf()).contains(QStringLiteral("ЗЛВ-РДС(12)")));
+    ASSERT_TRUE(settings.remove());
 }
+#endif
 
 TEST_F(RecordCommand, WhatCannotBeRecordedIsSaidWithItsExitCode) {
     ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("taken")));

@@ -40,6 +40,7 @@ JournalEntry networkEntry() {
     return entry;
 }
 
+#ifndef Q_OS_WIN
 JournalEntry ftdiEntry() {
     JournalEntry entry = anEntry("ftdi", "ЗЛВ-РДН/FT77", "V10.20", "365855C93D425F2EAA3A55EEB4813D26", "FT77");
     entry.ftdiDescription = "ZLV-RDN two";
@@ -70,6 +71,7 @@ JournalEntry hostileEntry() {
 QString packed(QString text) {
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
+#endif
 
 class Record : public ::testing::Test {
 protected:
@@ -80,12 +82,14 @@ protected:
         tzset();
     }
 
+#ifndef Q_OS_WIN
     // Writes the entry's record and gives its text.
     QString recordText(const JournalEntry &entry) {
         const QString problem = writeRecordPdf(entry, pdf());
         EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
         return pdfText(pdf());
     }
+#endif
 
     QString pdf() const { return folder_.filePath(QStringLiteral("record.pdf")); }
 
@@ -93,6 +97,7 @@ protected:
     QTemporaryDir folder_;
 };
 
+#ifndef Q_OS_WIN
 TEST_F(Record, ShowsTheEntryAndItsFamilysTextsAsRealText) {
     const struct {
         const char *name;
@@ -165,6 +170,20 @@ TEST_F(Record, IsOnePageWithItsFontsEmbeddedWhateverTheValues) {
             << row.toStdString();
     }
 }
+#else
+// Poppler's tools are the build machine's: under Wine the PDF's own bytes are read.
+TEST_F(Record, IsOnePdfPageOfTextInAnEmbeddedFont) {
+    ASSERT_EQ(writeRecordPdf(networkEntry(), pdf()), QString());
+    QFile file(pdf());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1)
+        << bytes.left(2000).toStdString();
+    EXPECT_TRUE(bytes.contains("/FontFile2")) << "the font's program is in the file";
+    EXPECT_TRUE(bytes.contains("/ToUnicode")) << "its glyphs map to the characters";
+}
+#endif
 
 TEST_F(Record, ThatCannotBeWrittenSaysWhyAndLeavesNoFile) {
     ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("taken")));
