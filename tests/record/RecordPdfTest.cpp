@@ -63,7 +63,7 @@ JournalEntry hostileEntry() {
     JournalEntry entry = serialEntry();
     entry.model = "ЗЛВ-РДН/<i>7</i>";
     entry.stamp.operatorName = "<b>жирный</b> &amp; <script>x</script>";
-    entry.stamp.computer = "line\nbreak\ttab";
+    entry.stamp.computer = "line\nbreak\ttab %1%2";
     return entry;
 }
 
@@ -134,7 +134,7 @@ TEST_F(Record, ShowsTheEntryAndItsFamilysTextsAsRealText) {
         {"text that is markup",
          hostileEntry(),
          {kFirstTexts, kSecondTexts},
-         {"ЗЛВ-РДН/<i>7</i>", "<b>жирный</b> &amp; <script>x</script>", "line\\x0abreak\\x09tab"},
+         {"ЗЛВ-РДН/<i>7</i>", "<b>жирный</b> &amp; <script>x</script>", "line\\x0abreak\\x09tab %1%2"},
          {}},
     };
     for (const auto &c : cases) {
