@@ -91,7 +91,9 @@ protected:
     }
 #endif
 
-    QString pdf() const { return folder_.filePath(QStringLiteral("record.pdf")); }
+    QString pdf() const {
+        return folder_.filePath(QStringLiteral("record.pdf"));
+    }
 
     QTemporaryDir settingsDir_;
     QTemporaryDir folder_;
