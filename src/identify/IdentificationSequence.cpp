@@ -1,5 +1,7 @@
 #include "identify/IdentificationSequence.h"
 
+#include "common/InstrumentFamily.h"
+
 #include <cstdint>
 #include <string>
 
@@ -7,8 +9,6 @@ namespace zlv {
 
 namespace {
 
-constexpr char firstFamilyModelPrefix[] = "ЗЛВ-РДН/";
-constexpr char secondFamilyModel[] = "ЗЛВ-РДС";
 constexpr char firstFamilyVersion[] = "V10.20";
 constexpr char secondFamilyVersion[] = "V1.0.1";
 constexpr char firstFamilyIdentifier[] = "365855C93D425F2EAA3A55EEB4813D26";
@@ -16,7 +16,7 @@ constexpr char nothingToShow[] = " ";
 constexpr std::uint8_t instrumentNumberAddress = 82;
 
 IdentityTriple firstFamily(const std::string &instrumentNumber) {
-    return {firstFamilyModelPrefix + instrumentNumber, firstFamilyVersion, firstFamilyIdentifier};
+    return {std::string(kFirstFamilyName) + "/" + instrumentNumber, firstFamilyVersion, firstFamilyIdentifier};
 }
 
 bool isSecondFamilyCode(std::uint16_t code) {
@@ -58,7 +58,7 @@ IdentificationOutcome IdentificationSequence::run() {
         const std::uint16_t code = hid_.hidModelCode();
         outcome.hidModelCode = code;
         if (isSecondFamilyCode(code)) {
-            outcome.identity = {secondFamilyModel, secondFamilyVersion, nothingToShow};
+            outcome.identity = {std::string(kSecondFamilyName), secondFamilyVersion, nothingToShow};
         } else {
             outcome.number = std::to_string(code);
             outcome.identity = firstFamily(*outcome.number);

@@ -1,5 +1,6 @@
 #include "reports/ReportProcessor.h"
 
+#include "common/InstrumentFamily.h"
 #include "common/StrictInt.h"
 #include "reports/ReportFormat.h"
 
@@ -222,7 +223,8 @@ std::optional<std::string> reportModel(std::string_view number) {
 }
 
 IdentityTriple reportIdentity(std::int32_t modelNumber) {
-    return {"ЗЛВ-РДС(" + std::to_string(modelNumber) + ")", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
+    return {std::string(kSecondFamilyName) + "(" + std::to_string(modelNumber) + ")", "V1.0",
+            "3D2DB0CF9BBAE5168D453D2959FA684E"};
 }
 
 } // namespace zlv

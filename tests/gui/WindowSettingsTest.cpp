@@ -1,7 +1,7 @@
 // What the window remembers between starts, read within bounds whatever the file holds.
 #include "MainWindowFixture.h"
 
-#include "gui/WindowSettings.h"
+#include "present/UserSettings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(RememberedPort, IsTheFileQtKeepsTheProgramsSettingsIn) {
-    EXPECT_EQ(WindowSettings().fileName(), settingsFile());
+    EXPECT_EQ(UserSettings().fileName(), settingsFile());
     main->ComboBoxCOM()->setEditText(QStringLiteral("COM7"));
     identify();
     EXPECT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zlv-analyser"),
@@ -47,7 +47,7 @@ TEST_F(RememberedPort, AValueLongerThanAnyPortPathIsAbsent) {
     const struct {
         qint64 chars;
         bool restored;
-    } cases[] = {{WindowSettings::kValueLimit, true}, {WindowSettings::kValueLimit + 1, false}};
+    } cases[] = {{UserSettings::kValueLimit, true}, {UserSettings::kValueLimit + 1, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.chars);
         writeSettings(c.chars);
@@ -60,7 +60,7 @@ TEST_F(RememberedPort, AValueLongerThanAnyPortPathIsAbsent) {
     // Nor is so long a text kept: the remembered port stays the one before.
     main->ComboBoxCOM()->setEditText(QStringLiteral("COM7"));
     identify();
-    main->ComboBoxCOM()->setEditText(QStringLiteral("/dev/") + QString(WindowSettings::kValueLimit, u'y'));
+    main->ComboBoxCOM()->setEditText(QStringLiteral("/dev/") + QString(UserSettings::kValueLimit, u'y'));
     identify();
     build({});
     EXPECT_EQ(main->ComboBoxCOM()->currentText(), QStringLiteral("COM7"));

@@ -327,4 +327,53 @@
         <translation>Сетевые приборы</translation>
     </message>
 </context>
+<context>
+    <name>zlv::FamilyTextsDialog</name>
+    <message>
+        <source>Record texts</source>
+        <translation>Тексты протокола</translation>
+    </message>
+    <message>
+        <source>The software&apos;s identification name and the algorithm of its digital identifier, as the instrument type&apos;s description gives them. Each record of the family&apos;s instruments shows them; a blank field stays blank in the record.</source>
+        <translation>Идентификационное наименование ПО и алгоритм вычисления его цифрового идентификатора, как их приводит описание типа средства измерений. Они входят в каждый протокол приборов этого семейства; пустое поле остаётся пустым и в протоколе.</translation>
+    </message>
+    <message>
+        <source>Identification name:</source>
+        <translation>Идентификационное наименование ПО:</translation>
+    </message>
+    <message>
+        <source>Identifier algorithm:</source>
+        <translation>Алгоритм вычисления идентификатора:</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::RecordFile</name>
+    <message>
+        <source>Entry %1 is a note: a record is made of an identification</source>
+        <translation>Запись %1 — примечание: протокол составляется по записи об идентификации</translation>
+    </message>
+    <message>
+        <source>The record %1 is written, but no program to show it was found</source>
+        <translation>Протокол %1 записан, но программа для его просмотра не найдена</translation>
+    </message>
+    <message>
+        <source>record-%1.pdf</source>
+        <translation>протокол-%1.pdf</translation>
+    </message>
+    <message>
+        <source>Save the record</source>
+        <translation>Сохранить протокол</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::RecordPdf</name>
+    <message>
+        <source>the record %1 could not be written: %2</source>
+        <translation>протокол %1 не записан: %2</translation>
+    </message>
+</context>
 </TS>
