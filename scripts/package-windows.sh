@@ -21,6 +21,16 @@ done <"$bin/program-runtime.txt"
 x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe "$stage"/*.com "$stage"/*.dll "$stage"/*/*.dll
 sed 's/$/\r/' LICENSE >"$stage/LICENSE.txt"
 sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
+# The operator's guide as a page any browser shows, its pictures beside it as it links them.
+mkdir -p "$stage/guide" "$stage/images"
+cp docs/guide/*.png "$stage/guide/"
+cp docs/images/record.png "$stage/images/"
+{
+    printf '<!DOCTYPE html>\n<html lang="ru"><head><meta charset="utf-8">'
+    printf '<title>ЗЛВ Анализатор ВПО: руководство оператора</title></head><body>\n'
+    python3 -m markdown -x tables docs/OPERATOR-GUIDE.ru.md
+    printf '</body></html>\n'
+} >"$stage/OPERATOR-GUIDE.ru.html"
 
 # The installer's file lists: every staged file, and the uninstaller's deletes of exactly those.
 (

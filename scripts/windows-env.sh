@@ -4,7 +4,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing cmake make g++ g++-mingw-w64-x86-64-posix wine wine64 googletest nsis zip icoutils librsvg2-bin \
-    qt6-translations-l10n qt6-l10n-tools xvfb xauth xdotool
+    qt6-translations-l10n qt6-l10n-tools xvfb xauth xdotool python3-markdown
 kit=$(scripts/build-qt-windows.sh | tail -n 1)
 sqlite_kit=$(scripts/build-sqlite-windows.sh | tail -n 1)
 dir=$1

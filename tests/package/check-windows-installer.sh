@@ -62,7 +62,7 @@ check() {
     # shellcheck disable=SC2053 # the place is a pattern
     [[ "$folder" == $WINEPREFIX/dosdevices/c:/$place ]] || fail "$root: installed into $location"
     for file in zlv-analyser.exe zlv-analyser.com zlv-window.dll zlv-record.dll uninstall.exe Qt6Core.dll platforms/qwindows.dll \
-        translations/qtbase_ru.qm LICENSE.txt README.txt; do
+        translations/qtbase_ru.qm LICENSE.txt README.txt OPERATOR-GUIDE.ru.html guide/main-window.png; do
         [ -f "$folder/$file" ] || fail "$root: not installed in $location: $file"
     done
     # The size the list of programs shows, in KiB: the files' own (apparent) size.
