@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/BenchCommand.h"
 #include "cli/CommandLineRequest.h"
 #include "cli/ExitCode.h"
 #include "cli/HistoryCommand.h"
@@ -37,6 +38,8 @@ int run(const CommandLineRequest &request, const CommandLinePlatform &platform) 
             printLine(programNameAndVersion());
         return kExitFound;
     case CommandLineRequest::Mode::Identify:
+        if (request.allPorts || !request.ports.isEmpty())
+            return runIdentifyMany(request, platform.devices());
         return runIdentify(request, platform.devices());
     case CommandLineRequest::Mode::Listen:
         return runListen(request, platform.watchTermination);

@@ -21,6 +21,7 @@ const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 const QString kJson = QStringLiteral("json");
 const QString kPort = QStringLiteral("port");
+const QString kAllPorts = QStringLiteral("all-ports");
 const QString kTcpPort = QStringLiteral("tcp-port");
 const QString kCount = QStringLiteral("count");
 const QString kTimeout = QStringLiteral("timeout");
@@ -94,6 +95,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
                        {kVersion, {}},
                        {kJson, {}},
                        {kPort, {}, QStringLiteral("TEXT")},
+                       {kAllPorts, {}},
                        {kTcpPort, {}, QStringLiteral("N")},
                        {kCount, {}, QStringLiteral("N")},
                        {kTimeout, {}, QStringLiteral("SECONDS")},
@@ -115,8 +117,9 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     }
     if (!parser.positionalArguments().isEmpty())
         refuse(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    // --port may name many ports, each once.
     for (const QString &name : parser.optionNames())
-        if (parser.optionNames().count(name) > 1)
+        if (name != kPort && parser.optionNames().count(name) > 1)
             refuse(QStringLiteral("--%1 is given more than once").arg(name));
 
     CommandLineRequest request;
@@ -155,6 +158,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     const QString history = QStringLiteral("--history");
     const QString recording = QStringLiteral("--identify and --listen");
     onlyWith(kPort, {Mode::Identify}, identify);
+    onlyWith(kAllPorts, {Mode::Identify}, identify);
     onlyWith(kTcpPort, {Mode::Listen}, listen);
     onlyWith(kCount, {Mode::Listen}, listen);
     onlyWith(kTimeout, {Mode::Listen}, listen);
@@ -171,6 +175,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
             refuse(QStringLiteral("--%1 and --%2 cannot be used together").arg(first, second));
     };
     together(kJson, kCsv);
+    together(kAllPorts, kPort);
     together(kNoJournal, kJournal);
     together(kNoJournal, kOperator);
     for (const QString &option : {kNumber, kSince, kUntil, kCsv})
@@ -195,8 +200,15 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     }
     request.since = dateTime(parser, kSince, false);
     request.until = dateTime(parser, kUntil, true);
-    if (parser.isSet(kPort))
-        request.port = parser.value(kPort);
+    const QStringList ports = parser.values(kPort);
+    for (qsizetype index = 0; index < ports.size(); ++index)
+        if (ports.indexOf(ports[index]) != index)
+            refuse(QStringLiteral("--port '%1' is given more than once").arg(ports[index]));
+    if (ports.size() == 1)
+        request.port = ports.first();
+    if (ports.size() > 1)
+        request.ports = ports;
+    request.allPorts = parser.isSet(kAllPorts);
     if (parser.isSet(kTcpPort)) {
         const auto port = plainNumber(parser.value(kTcpPort), 0, 65535);
         if (!port)
@@ -219,6 +231,8 @@ QString commandLineHelp() {
         "usage: zlv-analyser                 (no option: the window)\n"
         "       zlv-analyser --identify [--port TEXT] [--json]\n"
         "                               [--journal FILE] [--operator NAME | --no-journal]\n"
+        "       zlv-analyser --identify --all-ports | --port TEXT --port TEXT... [--json]\n"
+        "                               [--journal FILE] [--operator NAME | --no-journal]\n"
         "       zlv-analyser --listen [--tcp-port N] [--count N] [--timeout SECONDS]\n"
         "                             [--idle-timeout SECONDS] [--json]\n"
         "                             [--journal FILE] [--operator NAME | --no-journal]\n"
@@ -235,7 +249,12 @@ QString commandLineHelp() {
         "                     converters, the instrument on the port, HID instruments) and print\n"
         "                     the grid's three rows and the source that decided\n"
         "  --port TEXT        the port as the window's chooser names it: COM1 to COM30, or a path\n"
-        "                     starting with \"/\" such as /dev/ttyUSB0 (default COM1)\n"
+        "                     starting with \"/\" such as /dev/ttyUSB0 (default COM1); given more than\n"
+        "                     once, each port named is probed on its own, all at once, and one\n"
+        "                     record is printed per port\n"
+        "  --all-ports        probe every present serial port, FTDI converter and HID instrument at\n"
+        "                     once and print one record each: found, not_found, busy or no_access,\n"
+        "                     and why\n"
         "  --listen           receive network reports as the window does, process them every\n"
         "                     500 ms and print one record per report, shown or not\n"
         "  --tcp-port N       the TCP port to listen on, 0 to 65535 (default 8888); with 0 the\n"
@@ -267,8 +286,9 @@ QString commandLineHelp() {
         "and changes nothing else.\n"
         "\n"
         "Exit codes:\n"
-        "  0  an instrument identified; at least one report shown; a list, help or version printed;\n"
-        "     the log window shown; an entry printed; the journal is whole\n"
+        "  0  an instrument identified (of many ports: at least one); at least one report shown; a\n"
+        "     list, help or version printed; the log window shown; an entry printed; the journal is\n"
+        "     whole\n"
         "  1  nothing found; no report shown; no analyser window runs for this user; no entry\n"
         "     matched; the journal is not whole\n"
         "  2  a bad command line, or a port text the naming refuses\n"

@@ -17,6 +17,9 @@ struct CommandLineRequest {
     bool json = false;
     bool csv = false;
     QString port = QStringLiteral("COM1");
+    // --identify of many at once: every --port given (two or more), or every present port and device.
+    QStringList ports;
+    bool allPorts = false;
     quint16 tcpPort = 8888;
     std::optional<int> count;
     std::optional<std::chrono::milliseconds> timeout;

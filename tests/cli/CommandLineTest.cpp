@@ -16,6 +16,10 @@ TEST(CommandLineParsing, TakesEachModeWithItsOptions) {
     EXPECT_EQ(identify.port, " /dev/ttyUSB0 ") << "the naming trims, not the parser";
     EXPECT_TRUE(identify.json);
     EXPECT_EQ(parseCommandLine({"--identify"}).port, "COM1");
+    EXPECT_TRUE(identify.ports.isEmpty()) << "one port is the single press";
+    EXPECT_EQ(parseCommandLine({"--identify", "--port", "COM2", "--port", "/dev/ttyUSB0"}).ports,
+              (QStringList{"COM2", "/dev/ttyUSB0"}));
+    EXPECT_TRUE(parseCommandLine({"--identify", "--all-ports", "--json"}).allPorts);
 
     const CommandLineRequest listen =
         parseCommandLine({"--listen", "--tcp-port=0", "--count", "2", "--timeout", "1.5", "--idle-timeout", "0.25"});
@@ -67,7 +71,9 @@ TEST(CommandLineParsing, RefusesWithAMessageNamingTheProblem) {
         {{"--identify", "--listen"}, "--identify and --listen"},
         {{"--list-ports", "--listen"}, "--listen and --list-ports"},
         {{"--identify", "--port"}, "--port"},
-        {{"--identify", "--port", "A", "--port", "B"}, "more than once"},
+        {{"--identify", "--port", "COM2", "--port", "COM2"}, "--port 'COM2' is given more than once"},
+        {{"--identify", "--all-ports", "--port", "COM2"}, "--all-ports and --port cannot be used together"},
+        {{"--listen", "--all-ports"}, "--all-ports is for --identify"},
         {{"--identify", "--tcp-port", "1"}, "--tcp-port is for --listen"},
         {{"--listen", "--port", "COM1"}, "--port is for --identify"},
         {{"--listen", "--tcp-port", "65536"}, "'65536'"},
