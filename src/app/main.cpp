@@ -6,6 +6,7 @@ int main(int argc, char **argv) {
     namespace platform = zlv::platform;
     // Any argument means a script is asking: no window, no display.
     if (argc > 1)
-        return zlv::runCommandLine(argc, argv, {platform::deviceServices, platform::watchTermination});
+        return zlv::runCommandLine(argc, argv,
+                                   {platform::deviceServices, platform::watchDevices, platform::watchTermination});
     return platform::runWindowLibrary(argc, argv);
 }

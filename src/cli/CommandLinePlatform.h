@@ -1,5 +1,6 @@
 #pragma once
 
+#include "identify/DeviceMonitor.h"
 #include "identify/DeviceServices.h"
 #include "termination/TerminationWatch.h"
 
@@ -7,9 +8,11 @@
 
 namespace zlv {
 
-// What the entry hands the command line: the platform's device back ends and its termination watch.
+// What the entry hands the command line: the platform's device back ends, its device monitor and
+// its termination watch.
 struct CommandLinePlatform {
     std::function<DeviceServices()> devices;
+    WatchDevices watchDevices;
     WatchTermination watchTermination;
 };
 
