@@ -9,6 +9,7 @@
 #include "cli/ListenCommand.h"
 #include "cli/Output.h"
 #include "cli/ShowLogCommand.h"
+#include "cli/WatchCommand.h"
 
 #include "present/HandlerGuard.h"
 #include "present/JournalSetup.h"
@@ -49,6 +50,8 @@ int run(const CommandLineRequest &request, const CommandLinePlatform &platform) 
         return runShowLog();
     case CommandLineRequest::Mode::History:
         return runHistory(request);
+    case CommandLineRequest::Mode::Watch:
+        return runWatch(request, platform);
     }
     return kExitNothing;
 }

@@ -27,6 +27,7 @@ const QString kCount = QStringLiteral("count");
 const QString kTimeout = QStringLiteral("timeout");
 const QString kIdleTimeout = QStringLiteral("idle-timeout");
 const QString kHistory = QStringLiteral("history");
+const QString kWatch = QStringLiteral("watch");
 const QString kVerify = QStringLiteral("verify");
 const QString kNumber = QStringLiteral("number");
 const QString kSince = QStringLiteral("since");
@@ -101,6 +102,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
                        {kTimeout, {}, QStringLiteral("SECONDS")},
                        {kIdleTimeout, {}, QStringLiteral("SECONDS")},
                        {kHistory, {}},
+                       {kWatch, {}},
                        {kVerify, {}},
                        {kNumber, {}, QStringLiteral("N")},
                        {kSince, {}, QStringLiteral("DATE")},
@@ -132,11 +134,9 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     }
 
     const std::vector<std::pair<QString, CommandLineRequest::Mode>> modes = {
-        {kIdentify, CommandLineRequest::Mode::Identify},
-        {kListen, CommandLineRequest::Mode::Listen},
-        {kListPorts, CommandLineRequest::Mode::ListPorts},
-        {kShowLog, CommandLineRequest::Mode::ShowLog},
-        {kHistory, CommandLineRequest::Mode::History}};
+        {kIdentify, CommandLineRequest::Mode::Identify},   {kListen, CommandLineRequest::Mode::Listen},
+        {kListPorts, CommandLineRequest::Mode::ListPorts}, {kShowLog, CommandLineRequest::Mode::ShowLog},
+        {kHistory, CommandLineRequest::Mode::History},     {kWatch, CommandLineRequest::Mode::Watch}};
     QStringList given;
     for (const auto &[name, mode] : modes)
         if (parser.isSet(name)) {
@@ -144,7 +144,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
             request.mode = mode;
         }
     if (given.isEmpty())
-        refuse(QStringLiteral("no mode given: --identify, --listen, --list-ports, --show-log or --history"));
+        refuse(QStringLiteral("no mode given: --identify, --listen, --watch, --list-ports, --show-log or --history"));
     if (given.size() > 1)
         refuse(QStringLiteral("%1 cannot be used together").arg(given.join(QStringLiteral(" and "))));
 
@@ -156,17 +156,18 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     const QString identify = QStringLiteral("--identify");
     const QString listen = QStringLiteral("--listen");
     const QString history = QStringLiteral("--history");
-    const QString recording = QStringLiteral("--identify and --listen");
+    const QString recording = QStringLiteral("--identify, --listen and --watch");
+    const QString counted = QStringLiteral("--listen and --watch");
     onlyWith(kPort, {Mode::Identify}, identify);
     onlyWith(kAllPorts, {Mode::Identify}, identify);
     onlyWith(kTcpPort, {Mode::Listen}, listen);
-    onlyWith(kCount, {Mode::Listen}, listen);
-    onlyWith(kTimeout, {Mode::Listen}, listen);
+    onlyWith(kCount, {Mode::Listen, Mode::Watch}, counted);
+    onlyWith(kTimeout, {Mode::Listen, Mode::Watch}, counted);
     onlyWith(kIdleTimeout, {Mode::Listen}, listen);
-    onlyWith(kNoJournal, {Mode::Identify, Mode::Listen}, recording);
-    onlyWith(kOperator, {Mode::Identify, Mode::Listen}, recording);
-    onlyWith(kJournal, {Mode::Identify, Mode::Listen, Mode::History},
-             QStringLiteral("--identify, --listen and --history"));
+    onlyWith(kNoJournal, {Mode::Identify, Mode::Listen, Mode::Watch}, recording);
+    onlyWith(kOperator, {Mode::Identify, Mode::Listen, Mode::Watch}, recording);
+    onlyWith(kJournal, {Mode::Identify, Mode::Listen, Mode::Watch, Mode::History},
+             QStringLiteral("--identify, --listen, --watch and --history"));
     for (const QString &option : {kVerify, kNumber, kSince, kUntil, kCsv})
         onlyWith(option, {Mode::History}, history);
 
@@ -236,6 +237,8 @@ QString commandLineHelp() {
         "       zlv-analyser --listen [--tcp-port N] [--count N] [--timeout SECONDS]\n"
         "                             [--idle-timeout SECONDS] [--json]\n"
         "                             [--journal FILE] [--operator NAME | --no-journal]\n"
+        "       zlv-analyser --watch [--count N] [--timeout SECONDS] [--json]\n"
+        "                            [--journal FILE] [--operator NAME | --no-journal]\n"
         "       zlv-analyser --list-ports [--json]\n"
         "       zlv-analyser --show-log\n"
         "       zlv-analyser --history [--number N] [--since DATE] [--until DATE] [--json | --csv]\n"
@@ -259,7 +262,10 @@ QString commandLineHelp() {
         "                     500 ms and print one record per report, shown or not\n"
         "  --tcp-port N       the TCP port to listen on, 0 to 65535 (default 8888); with 0 the\n"
         "                     system chooses and \"listening on port N\" is printed on stderr\n"
-        "  --count N          stop after N shown reports\n"
+        "  --watch            print a record for each port or device that appears after the start\n"
+        "                     (identified at once, as with --all-ports) and for each that goes\n"
+        "                     (state \"gone\")\n"
+        "  --count N          stop after N shown reports (--watch: N records)\n"
         "  --timeout SECONDS  stop after SECONDS (SIGINT and SIGTERM also stop it cleanly)\n"
         "  --idle-timeout SECONDS\n"
         "                     stop when no report has come for SECONDS\n"
@@ -286,14 +292,14 @@ QString commandLineHelp() {
         "and changes nothing else.\n"
         "\n"
         "Exit codes:\n"
-        "  0  an instrument identified (of many ports: at least one); at least one report shown; a\n"
-        "     list, help or version printed; the log window shown; an entry printed; the journal is\n"
-        "     whole\n"
+        "  0  an instrument identified (of many ports, or by --watch: at least one); at least one\n"
+        "     report shown; a list, help or version printed; the log window shown; an entry\n"
+        "     printed; the journal is whole\n"
         "  1  nothing found; no report shown; no analyser window runs for this user; no entry\n"
         "     matched; the journal is not whole\n"
         "  2  a bad command line, or a port text the naming refuses\n"
         "  3  the system refused to open the serial port (nothing found), or to listen on the TCP\n"
-        "     port; the journal could not be read\n");
+        "     port; the journal could not be read; no news of devices to --watch\n");
 }
 
 } // namespace zlv

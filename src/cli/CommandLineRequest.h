@@ -11,7 +11,7 @@ namespace zlv {
 
 // What the command line asks for, checked: one mode and only the options that mode takes.
 struct CommandLineRequest {
-    enum class Mode { Help, Version, Identify, Listen, ListPorts, ShowLog, History };
+    enum class Mode { Help, Version, Identify, Listen, ListPorts, ShowLog, History, Watch };
 
     Mode mode = Mode::Help;
     bool json = false;

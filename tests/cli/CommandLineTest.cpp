@@ -20,6 +20,10 @@ TEST(CommandLineParsing, TakesEachModeWithItsOptions) {
     EXPECT_EQ(parseCommandLine({"--identify", "--port", "COM2", "--port", "/dev/ttyUSB0"}).ports,
               (QStringList{"COM2", "/dev/ttyUSB0"}));
     EXPECT_TRUE(parseCommandLine({"--identify", "--all-ports", "--json"}).allPorts);
+    const CommandLineRequest watch = parseCommandLine({"--watch", "--count", "3", "--timeout", "2", "--json"});
+    EXPECT_EQ(watch.mode, Mode::Watch);
+    EXPECT_EQ(watch.count, 3);
+    EXPECT_EQ(watch.timeout, 2000ms);
 
     const CommandLineRequest listen =
         parseCommandLine({"--listen", "--tcp-port=0", "--count", "2", "--timeout", "1.5", "--idle-timeout", "0.25"});
@@ -74,6 +78,8 @@ TEST(CommandLineParsing, RefusesWithAMessageNamingTheProblem) {
         {{"--identify", "--port", "COM2", "--port", "COM2"}, "--port 'COM2' is given more than once"},
         {{"--identify", "--all-ports", "--port", "COM2"}, "--all-ports and --port cannot be used together"},
         {{"--listen", "--all-ports"}, "--all-ports is for --identify"},
+        {{"--identify", "--count", "2"}, "--count is for --listen and --watch only"},
+        {{"--watch", "--tcp-port", "1"}, "--tcp-port is for --listen"},
         {{"--identify", "--tcp-port", "1"}, "--tcp-port is for --listen"},
         {{"--listen", "--port", "COM1"}, "--port is for --identify"},
         {{"--listen", "--tcp-port", "65536"}, "'65536'"},
@@ -90,9 +96,9 @@ TEST(CommandLineParsing, RefusesWithAMessageNamingTheProblem) {
         {{"--history", "--json", "--csv"}, "--json and --csv cannot be used together"},
         {{"--identify", "--csv"}, "--csv is for --history only"},
         {{"--listen", "--verify"}, "--verify is for --history only"},
-        {{"--history", "--operator", "A"}, "--operator is for --identify and --listen only"},
-        {{"--history", "--no-journal"}, "--no-journal is for --identify and --listen only"},
-        {{"--list-ports", "--journal", "j"}, "--journal is for --identify, --listen and --history only"},
+        {{"--history", "--operator", "A"}, "--operator is for --identify, --listen and --watch only"},
+        {{"--history", "--no-journal"}, "--no-journal is for --identify, --listen and --watch only"},
+        {{"--list-ports", "--journal", "j"}, "--journal is for --identify, --listen, --watch and --history only"},
         {{"--identify", "--no-journal", "--journal", "j"}, "--no-journal and --journal cannot be used together"},
         {{"--identify", "--no-journal", "--operator", "A"}, "--no-journal and --operator cannot"},
         {{"--history", "--verify", "--number", "1"}, "--verify and --number cannot"},
