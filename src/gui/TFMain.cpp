@@ -73,6 +73,9 @@ TFMain::TFMain(MainWindowServices services, QWidget *parent)
         QAction *copyRows = menu->addAction(tr("Copy"));
         copyRows->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
         connect(copyRows, &QAction::triggered, this, [this] { guarded([this] { copyGrid(); }); });
+        QAction *bench = menu->addAction(tr("Bench"));
+        bench->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B));
+        connect(bench, &QAction::triggered, this, &TFMain::showBenchRequested);
         menu->popup(ui_->StringGridInfo->viewport()->mapToGlobal(at));
     });
 
@@ -126,6 +129,8 @@ void TFMain::FormCreate() {
                                       tr("Alt+Enter: taken, does nothing"));
     services_.hotkeys->registerHotkey(kShowNetworkHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_N,
                                       tr("Show the networked instruments window"));
+    services_.hotkeys->registerHotkey(kShowBenchHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_B,
+                                      tr("Show the bench window"));
 }
 
 void TFMain::closeEvent(QCloseEvent *event) {
@@ -137,6 +142,7 @@ void TFMain::FormClose() {
     services_.hotkeys->unregisterHotkey(kShowLogHotkey);
     services_.hotkeys->unregisterHotkey(kAltEnterHotkey);
     services_.hotkeys->unregisterHotkey(kShowNetworkHotkey);
+    services_.hotkeys->unregisterHotkey(kShowBenchHotkey);
     emit closing();
 }
 
@@ -147,7 +153,8 @@ void TFMain::shortcutsWhileFocused(bool on) {
     if (!on)
         return;
     if (focusedShortcuts_.empty()) {
-        for (const auto &idAndKey : {std::pair{kShowLogHotkey, Qt::Key_R}, std::pair{kShowNetworkHotkey, Qt::Key_N}}) {
+        for (const auto &idAndKey : {std::pair{kShowLogHotkey, Qt::Key_R}, std::pair{kShowNetworkHotkey, Qt::Key_N},
+                                     std::pair{kShowBenchHotkey, Qt::Key_B}}) {
             const int id = idAndKey.first;
             auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | idAndKey.second), this);
             connect(shortcut, &QShortcut::activated, this,
@@ -170,6 +177,8 @@ void TFMain::ApplicationEventsMessage(int hotkeyId) {
         emit showLogRequested();
     else if (hotkeyId == kShowNetworkHotkey)
         emit showNetworkRequested();
+    else if (hotkeyId == kShowBenchHotkey)
+        emit showBenchRequested();
 }
 
 bool TFMain::eventFilter(QObject *watched, QEvent *event) {
