@@ -1,5 +1,7 @@
 #include "identify/BenchIdentification.h"
 
+#include "identify/PortChooser.h"
+#include "identify/PortName.h"
 #include "support/FakeDeviceLists.h"
 #include "support/FakeHid.h"
 
@@ -145,24 +147,29 @@ TEST(BenchIdentification, ListedDevicesAreDecidedByTheirListing) {
     }
 }
 
+// What a COM port's text opens on this system.
+std::string opened(const std::string &text) {
+    return systemPortPath(text, portChoiceForText(text).index);
+}
+
 // A port the system keeps closed is busy or out of reach, or nothing is found there, with the
 // refusal kept for its words; each outcome reaches the sink once, and all come back in order.
 TEST(BenchIdentification, RefusedAndLostPortsGiveTheirStateAndReason) {
     const auto device = [](const std::string &path) -> std::unique_ptr<SerialDevice> {
-        if (path == "/dev/busy")
+        if (path == opened("COM2"))
             return std::make_unique<RefusedPort>(portRefusal(PortRefusal::Kind::InUse, "in use"));
-        if (path == "/dev/locked")
+        if (path == opened("COM3"))
             return std::make_unique<RefusedPort>(portRefusal(PortRefusal::Kind::Permission, "Permission denied"));
-        if (path == "/dev/odd")
+        if (path == opened("COM4"))
             return std::make_unique<RefusedPort>(portRefusal(PortRefusal::Kind::Other, "not a serial port"));
-        if (path == "/dev/pulled")
+        if (path == opened("COM5"))
             return std::make_unique<LostLine>();
         return std::make_unique<RefusedPort>(std::nullopt);
     };
     BenchIdentification bench(services(device, {}, {}, {}));
-    const std::vector<BenchTarget> targets = {
-        BenchTarget::namedPort("/dev/busy"), BenchTarget::namedPort("/dev/locked"), BenchTarget::namedPort("/dev/odd"),
-        BenchTarget::namedPort("/dev/pulled"), BenchTarget::namedPort("/dev/absent")};
+    const std::vector<BenchTarget> targets = {BenchTarget::namedPort("COM2"), BenchTarget::namedPort("COM3"),
+                                              BenchTarget::namedPort("COM4"), BenchTarget::namedPort("COM5"),
+                                              BenchTarget::namedPort("COM6")};
     std::mutex seenLock;
     std::multiset<std::string> seen;
     const std::vector<BenchOutcome> outcomes = bench.identify(targets, [&](const BenchOutcome &outcome) {
@@ -182,12 +189,11 @@ TEST(BenchIdentification, RefusedAndLostPortsGiveTheirStateAndReason) {
         EXPECT_EQ(outcomes[index].state, expected[index].first);
         EXPECT_EQ(outcomes[index].reason, expected[index].second);
         ASSERT_TRUE(outcomes[index].outcome.port);
-        EXPECT_EQ(outcomes[index].outcome.port->path, targets[index].port);
+        EXPECT_EQ(outcomes[index].outcome.port->path, opened(targets[index].port));
         EXPECT_EQ(outcomes[index].outcome.source, IdentificationSource::None);
     }
     EXPECT_EQ(outcomes[0].outcome.port->refusal->reason, "in use");
-    EXPECT_EQ(seen,
-              (std::multiset<std::string>({"/dev/busy", "/dev/locked", "/dev/odd", "/dev/pulled", "/dev/absent"})));
+    EXPECT_EQ(seen, (std::multiset<std::string>({"COM2", "COM3", "COM4", "COM5", "COM6"})));
 }
 
 TEST(BenchIdentification, ATextThatNamesNoPortIsNoSuchPort) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -69,9 +70,11 @@ TEST(DeviceChangeEvent, ArrivalsAndRemovalsOfTheWatchedClassesOnly) {
 }
 
 TEST(DeviceChangeEvent, ANameWithoutItsTerminatorEndsWithTheBroadcast) {
-    std::vector<unsigned char> broadcast = interfaceBroadcast(kHidClass, L"ABCD");
-    // The terminator and the last character are cut off the declared size.
-    reinterpret_cast<DEV_BROADCAST_HDR *>(broadcast.data())->dbch_size -= 2 * sizeof(wchar_t);
+    std::vector<unsigned char> broadcast = interfaceBroadcast(kHidClass, L"ABCDEFGH");
+    auto *header = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W *>(broadcast.data());
+    // Three characters declared, and no terminator anywhere after them.
+    header->dbcc_size = static_cast<DWORD>(offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name) + 3 * sizeof(wchar_t));
+    broadcast.back() = 'Z';
     broadcast[broadcast.size() - 2] = 'Z';
     const auto event = deviceChangeEvent(DBT_DEVICEARRIVAL, broadcast.data());
     ASSERT_TRUE(event);
