@@ -29,11 +29,17 @@ private:
     std::vector<SerialPortInfo> &ports_;
 };
 
-// A port held by another program ("/dev/ttyBUSY"), or one that is not there.
+// The ports of the test as this system names them.
+const std::string kBusy = onThisPlatform<std::string>("/dev/ttyBUSY", "COM7");
+const std::string kAbsent = onThisPlatform<std::string>("/dev/ttyGONE", "COM8");
+const std::string kNew1 = onThisPlatform<std::string>("/dev/ttyNEW1", "COM41");
+const std::string kNew2 = onThisPlatform<std::string>("/dev/ttyNEW2", "COM42");
+
+// A port held by another program, or one that is not there.
 class RefusedPort : public SerialDevice {
 public:
     bool open(const std::string &path) override {
-        if (path == "/dev/ttyBUSY")
+        if (path == kBusy)
             refusal_ = portRefusal(PortRefusal::Kind::InUse, "in use by another program");
         return false;
     }
@@ -83,7 +89,7 @@ protected:
     }
 
     QTemporaryDir settingsDir;
-    std::vector<SerialPortInfo> ports{{"/dev/ttyBUSY", "built in"}, {"/dev/ttyGONE", ""}};
+    std::vector<SerialPortInfo> ports{{kBusy, "built in"}, {kAbsent, ""}};
     DeviceMonitor::EventSink sink;
 };
 
@@ -92,7 +98,7 @@ TEST_F(BenchWindow, IdentifyAllShowsEachRowsStateAndWhy) {
     TFBench window(session);
     QSignalSpy found(&session, &BenchSession::instrumentFound);
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.rows().size() == 3; }));
-    EXPECT_EQ(cell(window, 0, BenchTableModel::Device), "/dev/ttyBUSY");
+    EXPECT_EQ(cell(window, 0, BenchTableModel::Device), QString::fromStdString(kBusy));
     EXPECT_EQ(cell(window, 0, BenchTableModel::Description), "built in");
     EXPECT_EQ(cell(window, 2, BenchTableModel::Device), "0483:9912 1A3F0021");
     EXPECT_TRUE(cell(window, 0, BenchTableModel::State).isEmpty()) << "nothing is asked until the user asks";
@@ -127,7 +133,7 @@ TEST_F(BenchWindow, APortPluggedInIsARowAndIsAskedOnArrivalWhenChosen) {
         TFBench window(session);
         EXPECT_FALSE(window.CheckIdentifyOnArrival()->isChecked()) << "off at first";
         ASSERT_TRUE(QTest::qWaitFor([&] { return session.rows().size() == 3; }));
-        plugIn("/dev/ttyNEW1");
+        plugIn(kNew1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return session.rows().size() == 4; }));
         QTest::qWait(100);
         EXPECT_FALSE(session.rows()[2].probing || session.rows()[2].outcome) << "not asked";
@@ -138,15 +144,15 @@ TEST_F(BenchWindow, APortPluggedInIsARowAndIsAskedOnArrivalWhenChosen) {
     EXPECT_TRUE(window.CheckIdentifyOnArrival()->isChecked()) << "remembered";
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.rows().size() == 4; }));
     EXPECT_FALSE(session.rows()[0].probing) << "what was there at the start did not arrive";
-    plugIn("/dev/ttyNEW2");
+    plugIn(kNew2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.rows().size() == 5 && session.rows()[3].outcome.has_value(); }));
-    EXPECT_EQ(session.rows()[3].target.port, "/dev/ttyNEW2");
+    EXPECT_EQ(session.rows()[3].target.port, kNew2);
     EXPECT_EQ(session.rows()[3].outcome->reason, NotFoundReason::NoSuchPort);
 
     ports.erase(ports.begin());
-    sink({DeviceEvent::Change::Gone, DeviceClass::SerialPort, "/dev/ttyBUSY"});
+    sink({DeviceEvent::Change::Gone, DeviceClass::SerialPort, kBusy});
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.rows().size() == 4; }));
-    EXPECT_EQ(cell(window, 0, BenchTableModel::Device), "/dev/ttyGONE");
+    EXPECT_EQ(cell(window, 0, BenchTableModel::Device), QString::fromStdString(kAbsent));
 }
 
 // The main window opens the bench by its hot key and from the grid's menu, and its port chooser
@@ -158,9 +164,9 @@ TEST_F(BenchWindow, TheMainWindowOpensItAndItsChooserFollowsThePorts) {
     AnalyserWindows windows(devices(), std::move(hotkeys), [](const QString &) {}, {devices(), watchDevices()});
     const auto chooserHas = [&](const QString &path) { return windows.mainWindow.ComboBoxCOM()->findText(path) >= 0; };
     ASSERT_TRUE(QTest::qWaitFor([&] { return windows.bench.rows().size() == 3; }));
-    EXPECT_FALSE(chooserHas("/dev/ttyNEW1"));
-    plugIn("/dev/ttyNEW1");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return chooserHas("/dev/ttyNEW1"); }));
+    EXPECT_FALSE(chooserHas(QString::fromStdString(kNew1)));
+    plugIn(kNew1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chooserHas(QString::fromStdString(kNew1)); }));
 
     keys->press(TFMain::kShowBenchHotkey);
     EXPECT_TRUE(windows.benchWindow.isVisible());
