@@ -38,7 +38,8 @@ void identifyPorts(benchmark::State &state, bool silent, std::chrono::millisecon
     std::vector<std::unique_ptr<PtyInstrument>> instruments;
     std::vector<BenchTarget> targets;
     for (std::size_t index = 0; index < ports; ++index) {
-        InstrumentBehaviour behaviour{.number = static_cast<std::uint16_t>(1000 + index)};
+        InstrumentBehaviour behaviour;
+        behaviour.number = static_cast<std::uint16_t>(1000 + index);
         behaviour.answerDelay = answerDelay;
         if (silent)
             behaviour.answersBeforeSilence = 0;

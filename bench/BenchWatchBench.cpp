@@ -81,8 +81,11 @@ void runBurst(benchmark::State &state, const std::function<DeviceServices(BurstP
             if (!burst)
                 return;
             if (ports)
-                for (int index = 0; index < kBurst; ++index)
-                    ports->ports.push_back({"/dev/zlv-burst-" + std::to_string(index)});
+                for (int index = 0; index < kBurst; ++index) {
+                    SerialPortInfo port;
+                    port.systemPath = "/dev/zlv-burst-" + std::to_string(index);
+                    ports->ports.push_back(port);
+                }
             for (int index = 0; index < kBurst; ++index)
                 sink({DeviceEvent::Change::Appeared, DeviceClass::SerialPort, "/dev/ttyUSB" + std::to_string(index)});
         });
