@@ -102,7 +102,8 @@ void ListenJson(benchmark::State &state) {
         if (!ended) {
             analyser.kill();
             analyser.waitForFinished();
-            // A report that the listener cut in two (its quiet flush, while the loop was busy) never shows.
+            // A report cut in two never shows: a sender thread held over 500 ms in the middle of one
+            // is a quiet sender to the listener.
             state.SkipWithError("the analyser did not show every report within a minute");
             break;
         }

@@ -83,7 +83,7 @@ void Tick(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         for (std::int64_t i = 0; i < state.range(0); ++i)
-            log.AddLogLine(kLine);
+            log.addLogLine(kLine);
         // Beyond the queue's byte bound the oldest lines are dropped: what is ticked is what it holds.
         ticked += static_cast<std::int64_t>(log.queue().size());
         state.ResumeTiming();

@@ -21,7 +21,7 @@ esac
 linux_packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-qpa-plugins
-    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n poppler-utils
     libudev-dev libhidapi-dev libxcb1-dev libxcb-keysyms1-dev libxtst-dev libsqlite3-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev umockdev libumockdev-dev
     clang libclang-rt-14-dev clang-format clang-tidy

@@ -12,8 +12,8 @@ stage=$PWD/$dir/stage/$name
 rm -rf "$dir/stage"
 mkdir -p "$stage"
 bin=$dir/bin
-# The program, its window and what they load (the build's list), nothing of the tests'.
-cp "$bin/zlv-analyser.exe" "$bin/zlv-analyser.com" "$bin/zlv-window.dll" "$stage/"
+# The program, its window, its record writer and what they load (the build's list), nothing of the tests'.
+cp "$bin/zlv-analyser.exe" "$bin/zlv-analyser.com" "$bin/zlv-window.dll" "$bin/zlv-record.dll" "$stage/"
 while read -r file; do
     mkdir -p "$stage/$(dirname "$file")"
     cp "$bin/$file" "$stage/$file"

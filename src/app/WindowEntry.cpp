@@ -1,6 +1,6 @@
 #include "app/Platform.h"
 #include "app/PlatformHotkeys.h"
-#include "app/WindowLibrary.h"
+#include "app/ProgramLibrary.h"
 #include "gui/WindowFace.h"
 
 #include <QtGlobal>
@@ -16,4 +16,4 @@ extern "C" Q_DECL_EXPORT int zlvRunWindow(int argc, char **argv) {
         {platform::deviceServices, platform::globalHotkeys, platform::watchTermination, platform::watchDevices});
 }
 
-static_assert(std::is_same_v<decltype(&zlvRunWindow), zlv::platform::WindowEntry>);
+static_assert(std::is_same_v<decltype(&zlvRunWindow), zlv::platform::LibraryEntry>);

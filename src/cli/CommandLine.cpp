@@ -52,6 +52,8 @@ int run(const CommandLineRequest &request, const CommandLinePlatform &platform) 
         return runHistory(request);
     case CommandLineRequest::Mode::Watch:
         return runWatch(request, platform);
+    case CommandLineRequest::Mode::Record:
+        break;
     }
     return kExitNothing;
 }
@@ -59,18 +61,25 @@ int run(const CommandLineRequest &request, const CommandLinePlatform &platform) 
 } // namespace
 
 int runCommandLine(int argc, char **argv, const CommandLinePlatform &platform) {
-    QCoreApplication app(argc, argv);
     // Whatever a command raises beyond a bad command line is printed, and nothing counts as found.
     int exitCode = kExitNothing;
-    runGuarded(printError, [&] {
-        try {
-            exitCode = run(parseCommandLine(QCoreApplication::arguments().mid(1)), platform);
-        } catch (const CommandLineError &error) {
-            printError(error.message + QStringLiteral("; see --help"));
-            exitCode = kExitUsage;
-        }
-    });
-    return exitCode;
+    bool writesRecord = false;
+    {
+        QCoreApplication app(argc, argv);
+        runGuarded(printError, [&] {
+            try {
+                const CommandLineRequest request = parseCommandLine(QCoreApplication::arguments().mid(1));
+                writesRecord = request.mode == CommandLineRequest::Mode::Record;
+                if (!writesRecord)
+                    exitCode = run(request, platform);
+            } catch (const CommandLineError &error) {
+                printError(error.message + QStringLiteral("; see --help"));
+                exitCode = kExitUsage;
+            }
+        });
+    }
+    // Its Qt Gui application can only be made once this one is gone.
+    return writesRecord ? platform.writeRecord(argc, argv) : exitCode;
 }
 
 } // namespace zlv

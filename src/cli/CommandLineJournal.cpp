@@ -1,8 +1,12 @@
 #include "cli/CommandLineJournal.h"
 
 #include "cli/Output.h"
+#include "common/VisiblePath.h"
 #include "journal/JournalEntries.h"
 #include "present/JournalSetup.h"
+#include "present/TextHelpers.h"
+
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -19,6 +23,15 @@ void sayNotRecorded(const std::exception &error) {
 std::string journalPath(const CommandLineRequest &request) {
     const QString path = request.journalFile.isEmpty() ? defaultJournalPath() : request.journalFile;
     return path.toStdString();
+}
+
+std::unique_ptr<const Journal> readJournal(const CommandLineRequest &request) {
+    const std::string path = journalPath(request);
+    if (!QFileInfo::exists(QString::fromStdString(path))) {
+        printError(QStringLiteral("there is no journal %1 yet").arg(utf8(visiblePath(path))));
+        return nullptr;
+    }
+    return std::make_unique<const Journal>(path, Journal::Access::Read);
 }
 
 void recordIdentification(const CommandLineRequest &request, const IdentificationOutcome &outcome) {

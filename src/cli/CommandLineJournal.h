@@ -14,6 +14,10 @@ namespace zlv {
 // The journal file the request names: --journal FILE, or this user's.
 std::string journalPath(const CommandLineRequest &request);
 
+// That journal, opened for reading; none when there is no file yet, which is said on stderr.
+// Throws JournalError.
+std::unique_ptr<const Journal> readJournal(const CommandLineRequest &request);
+
 // Records a run that named an instrument, unless the request says not to. A journal that cannot
 // be written is said on stderr and changes nothing else.
 void recordIdentification(const CommandLineRequest &request, const IdentificationOutcome &outcome);

@@ -36,6 +36,8 @@ const QString kCsv = QStringLiteral("csv");
 const QString kJournal = QStringLiteral("journal");
 const QString kNoJournal = QStringLiteral("no-journal");
 const QString kOperator = QStringLiteral("operator");
+const QString kRecord = QStringLiteral("record");
+const QString kPdf = QStringLiteral("pdf");
 
 // QTimer counts in int milliseconds.
 constexpr double kLongestTimeoutSeconds = std::numeric_limits<int>::max() / 1000.0;
@@ -110,7 +112,9 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
                        {kCsv, {}},
                        {kJournal, {}, QStringLiteral("FILE")},
                        {kNoJournal, {}},
-                       {kOperator, {}, QStringLiteral("NAME")}});
+                       {kOperator, {}, QStringLiteral("NAME")},
+                       {kRecord, {}, QStringLiteral("ID")},
+                       {kPdf, {}, QStringLiteral("FILE")}});
     if (!parser.parse(QStringList{QStringLiteral("zlv-analyser")} + arguments)) {
         QString problem = parser.errorText();
         if (problem.endsWith(u'.'))
@@ -136,7 +140,9 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     const std::vector<std::pair<QString, CommandLineRequest::Mode>> modes = {
         {kIdentify, CommandLineRequest::Mode::Identify},   {kListen, CommandLineRequest::Mode::Listen},
         {kListPorts, CommandLineRequest::Mode::ListPorts}, {kShowLog, CommandLineRequest::Mode::ShowLog},
-        {kHistory, CommandLineRequest::Mode::History},     {kWatch, CommandLineRequest::Mode::Watch}};
+        {kHistory, CommandLineRequest::Mode::History},     {kRecord, CommandLineRequest::Mode::Record},
+        {kWatch, CommandLineRequest::Mode::Watch},
+    };
     QStringList given;
     for (const auto &[name, mode] : modes)
         if (parser.isSet(name)) {
@@ -144,7 +150,8 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
             request.mode = mode;
         }
     if (given.isEmpty())
-        refuse(QStringLiteral("no mode given: --identify, --listen, --watch, --list-ports, --show-log or --history"));
+        refuse(QStringLiteral(
+            "no mode given: --identify, --listen, --watch, --list-ports, --show-log, --history or --record"));
     if (given.size() > 1)
         refuse(QStringLiteral("%1 cannot be used together").arg(given.join(QStringLiteral(" and "))));
 
@@ -166,8 +173,9 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     onlyWith(kIdleTimeout, {Mode::Listen}, listen);
     onlyWith(kNoJournal, {Mode::Identify, Mode::Listen, Mode::Watch}, recording);
     onlyWith(kOperator, {Mode::Identify, Mode::Listen, Mode::Watch}, recording);
-    onlyWith(kJournal, {Mode::Identify, Mode::Listen, Mode::Watch, Mode::History},
-             QStringLiteral("--identify, --listen, --watch and --history"));
+    onlyWith(kJournal, {Mode::Identify, Mode::Listen, Mode::Watch, Mode::History, Mode::Record},
+             QStringLiteral("--identify, --listen, --watch, --history and --record"));
+    onlyWith(kPdf, {Mode::Record}, QStringLiteral("--record"));
     for (const QString &option : {kVerify, kNumber, kSince, kUntil, kCsv})
         onlyWith(option, {Mode::History}, history);
 
@@ -182,8 +190,9 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     for (const QString &option : {kNumber, kSince, kUntil, kCsv})
         together(kVerify, option);
 
-    if (parser.isSet(kJson) && request.mode == Mode::ShowLog)
-        refuse(QStringLiteral("--json is not for --show-log"));
+    for (const Mode mode : {Mode::ShowLog, Mode::Record})
+        if (parser.isSet(kJson) && request.mode == mode)
+            refuse(QStringLiteral("--json is not for %1").arg(given.first()));
     request.json = parser.isSet(kJson);
     request.csv = parser.isSet(kCsv);
     request.verify = parser.isSet(kVerify);
@@ -198,6 +207,16 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
         request.number = parser.value(kNumber);
         if (request.number->isEmpty())
             refuse(QStringLiteral("--number needs the instrument's number"));
+    }
+    if (request.mode == Mode::Record) {
+        const auto id = plainNumber(parser.value(kRecord), 1, std::numeric_limits<qint64>::max());
+        if (!id)
+            refuse(QStringLiteral("--record '%1' is not an entry's number (the id --history prints)")
+                       .arg(parser.value(kRecord)));
+        request.recordId = *id;
+        request.pdfFile = parser.value(kPdf);
+        if (request.pdfFile.isEmpty())
+            refuse(QStringLiteral("--record needs --pdf FILE, the file to write"));
     }
     request.since = dateTime(parser, kSince, false);
     request.until = dateTime(parser, kUntil, true);
@@ -244,6 +263,7 @@ QString commandLineHelp() {
         "       zlv-analyser --history [--number N] [--since DATE] [--until DATE] [--json | --csv]\n"
         "                              [--journal FILE]\n"
         "       zlv-analyser --history --verify [--json] [--journal FILE]\n"
+        "       zlv-analyser --record ID --pdf FILE [--journal FILE]\n"
         "       zlv-analyser --help | --version [--json]\n"
         "\n"
         "With an option the analyser runs without a window and needs no display.\n"
@@ -278,6 +298,10 @@ QString commandLineHelp() {
         "                     2026-12-13T14:30, local time\n"
         "  --until DATE       only entries at or before DATE (a date alone: to the day's end)\n"
         "  --verify           check that no entry of the journal was changed or removed\n"
+        "  --record ID        write the software-identification record of the journal's entry ID\n"
+        "                     (the id --history prints) as a one-page A4 PDF\n"
+        "  --pdf FILE         the PDF file --record writes; an existing file is replaced once the\n"
+        "                     new one is whole\n"
         "  --csv              print CSV for a spreadsheet (UTF-8, \";\" between cells)\n"
         "  --journal FILE     the journal file (default: this user's journal.sqlite in\n"
         "                     ~/.local/share/zlv-analyser/; %LOCALAPPDATA%\\zlv-analyser\\ on Windows)\n"
@@ -294,12 +318,13 @@ QString commandLineHelp() {
         "Exit codes:\n"
         "  0  an instrument identified (of many ports, or by --watch: at least one); at least one\n"
         "     report shown; a list, help or version printed; the log window shown; an entry\n"
-        "     printed; the journal is whole\n"
+        "     printed; the journal is whole; the record written\n"
         "  1  nothing found; no report shown; no analyser window runs for this user; no entry\n"
-        "     matched; the journal is not whole\n"
+        "     matched; the journal is not whole; no such entry to record, or a note\n"
         "  2  a bad command line, or a port text the naming refuses\n"
         "  3  the system refused to open the serial port (nothing found), or to listen on the TCP\n"
-        "     port; the journal could not be read; no news of devices to --watch\n");
+        "     port; the journal could not be read; the record could not be written; no news of\n"
+        "     devices to --watch\n");
 }
 
 } // namespace zlv

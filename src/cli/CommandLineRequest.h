@@ -11,7 +11,7 @@ namespace zlv {
 
 // What the command line asks for, checked: one mode and only the options that mode takes.
 struct CommandLineRequest {
-    enum class Mode { Help, Version, Identify, Listen, ListPorts, ShowLog, History, Watch };
+    enum class Mode { Help, Version, Identify, Listen, ListPorts, ShowLog, History, Record, Watch };
 
     Mode mode = Mode::Help;
     bool json = false;
@@ -37,6 +37,9 @@ struct CommandLineRequest {
     std::optional<QString> number;
     std::optional<QDateTime> since;
     std::optional<QDateTime> until;
+    // --record: the entry whose record is written, and the PDF file it is written to.
+    qint64 recordId = 0;
+    QString pdfFile;
 };
 
 // A command line that cannot be run; the message names the problem in one line.

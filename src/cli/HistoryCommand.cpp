@@ -5,12 +5,10 @@
 #include "cli/JsonTime.h"
 #include "cli/Output.h"
 #include "common/CsvWriter.h"
-#include "common/VisiblePath.h"
 #include "journal/Journal.h"
 #include "journal/JournalColumns.h"
 #include "present/TextHelpers.h"
 
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -30,18 +28,6 @@ JournalTime journalTime(const QDateTime &time) {
 QString shownTime(const JournalEntry &entry) {
     const QDateTime time = QDateTime::fromString(utf8(entry.time), Qt::ISODateWithMs);
     return time.isValid() ? localIsoTime(time, Qt::ISODateWithMs) : utf8(entry.time);
-}
-
-// Control characters as \xNN, so an entry stays one line of text.
-QString oneLine(const QString &text) {
-    QString line;
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            line += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            line += c;
-    }
-    return line;
 }
 
 QString textLine(const JournalEntry &entry) {
@@ -94,13 +80,11 @@ int printVerification(const Journal &journal, bool json) {
 } // namespace
 
 int runHistory(const CommandLineRequest &request) {
-    const std::string path = journalPath(request);
-    if (!QFileInfo::exists(QString::fromStdString(path))) {
-        printError(QStringLiteral("there is no journal %1 yet").arg(utf8(visiblePath(path))));
-        return kExitNothing;
-    }
     try {
-        const Journal journal(path, Journal::Access::Read);
+        const std::unique_ptr<const Journal> opened = readJournal(request);
+        if (!opened)
+            return kExitNothing;
+        const Journal &journal = *opened;
         if (request.verify)
             return printVerification(journal, request.json);
 

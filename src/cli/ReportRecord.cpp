@@ -4,6 +4,7 @@
 #include "cli/JsonTime.h"
 #include "cli/ToolVersion.h"
 #include "common/Cp1251.h"
+#include "present/ReportFailureWording.h"
 
 #include <array>
 
@@ -58,8 +59,8 @@ template <std::size_t N> void appendDateTimes(std::string &out, const std::array
     out += ']';
 }
 
-// Every member of `sdevices` by name: dates as ISO 8601, numbers as numbers.
-void appendFields(std::string &out, const sdevices &r) {
+// Every member of `DeviceReport` by name: dates as ISO 8601, numbers as numbers.
+void appendFields(std::string &out, const DeviceReport &r) {
     JsonObjectWriter fields(out);
     appendJsonSingleByteString(fields.member("address"), r.address);
     appendJsonInteger(fields.member("byte1"), r.byte1);
@@ -100,11 +101,11 @@ void appendRecordText(std::string &out, const ProcessedReport &report) {
         out += "not shown\tfield ";
         appendJsonInteger(out, failure.field);
         out += " (";
-        out += failure.name;
+        out += reportFieldName(failure.field);
         out += ") '";
         appendOneLine(out, failure.text);
         out += "': ";
-        out += failure.reason;
+        out += ReportFailureWording::reason(failure).toStdString();
         out += '\t';
     }
     appendOneLine(out, report.sender);
@@ -126,9 +127,9 @@ void appendRecordJson(std::string &out, const ProcessedReport &report, std::stri
         appendJsonString(record.member("version"), report.identity->version);
     } else {
         const ReportFailure &failure = report.failure;
-        appendJsonString(record.member("error"), failure.reason);
+        appendJsonString(record.member("error"), ReportFailureWording::reason(failure).toStdString());
         appendJsonInteger(record.member("field"), failure.field);
-        appendJsonString(record.member("name"), failure.name);
+        appendJsonString(record.member("name"), reportFieldName(failure.field));
         if (!number.empty())
             appendJsonSingleByteString(record.member("number"), number);
         record.member("shown") += "false";

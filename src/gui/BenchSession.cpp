@@ -1,6 +1,6 @@
 #include "gui/BenchSession.h"
 
-#include "gui/WindowSettings.h"
+#include "present/UserSettings.h"
 
 #include <QTimer>
 
@@ -22,7 +22,7 @@ bool anySerialPort(const std::vector<BenchTarget> &targets) {
 BenchSession::BenchSession(DeviceServices devices, const WatchDevices &watchDevices, ErrorReporter reportError,
                            QObject *parent)
     : QObject(parent), reportError_(std::move(reportError)),
-      identifyOnArrival_(WindowSettings().value(QString::fromLatin1(kIdentifyOnArrivalKey)) == kOn),
+      identifyOnArrival_(UserSettings().value(QString::fromLatin1(kIdentifyOnArrivalKey)) == kOn),
       watch_(std::move(devices), watchDevices,
              {[this](const BenchRoster::Changes &changes) { guarded([&] { changed(changes); }); },
               [this](const BenchOutcome &outcome) { guarded([&] { identified(outcome); }); }}) {
@@ -36,7 +36,7 @@ void BenchSession::refresh() {
 
 void BenchSession::setIdentifyOnArrival(bool on) {
     identifyOnArrival_ = on;
-    WindowSettings().setValue(QString::fromLatin1(kIdentifyOnArrivalKey), on ? kOn : QStringLiteral("false"));
+    UserSettings().setValue(QString::fromLatin1(kIdentifyOnArrivalKey), on ? kOn : QStringLiteral("false"));
 }
 
 void BenchSession::identifyAll() {

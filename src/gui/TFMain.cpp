@@ -1,50 +1,59 @@
 #include "gui/TFMain.h"
 
-#include "common/GridLabels.h"
-#include "gui/GridCellDelegate.h"
+#include "gui/InfoGrid.h"
 #include "gui/MainWindowAccessible.h"
+#include "gui/WindowHotkeys.h"
 #include "gui/WindowLook.h"
 #include "ui_FormMain.h"
 
-#include <QAccessible>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QFocusEvent>
-#include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QScreen>
-#include <QShortcut>
 
 #include <algorithm>
-#include <cmath>
+#include <climits>
+#include <iterator>
 #include <utility>
 
 namespace zlv {
 
 namespace {
 
-constexpr int kLabelColumnWidth = 160;
-constexpr int kValueColumnWidth = 214;
 constexpr int kPortFieldWidth = 69;
 constexpr QSize kWindowSize{387, 92};
 
-// The grid's three rows as text, one "label<TAB>value" line each, as the command line prints them.
-QString gridText(const QTableWidget &grid) {
-    QStringList rows;
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        const QString value = grid.item(row, 1)->text();
-        rows << grid.item(row, 0)->text() + u'\t' + (value == QStringLiteral(" ") ? QString() : value);
-    }
-    return rows.join(u'\n') + u'\n';
+// One row per hot key: a press of its keys emits its signal. A key with no signal is only taken,
+// so that no other program gets it.
+struct Hotkey {
+    int id;
+    QKeyCombination keys;
+    const char *description;
+    void (TFMain::*pressed)();
+};
+
+const Hotkey kHotkeys[] = {
+    {TFMain::kShowLogHotkey, Qt::CTRL | Qt::ALT | Qt::Key_R, QT_TRANSLATE_NOOP("zlv::TFMain", "Show the log window"),
+     &TFMain::showLogRequested},
+    {TFMain::kAltEnterHotkey, Qt::ALT | Qt::Key_Return,
+     QT_TRANSLATE_NOOP("zlv::TFMain", "Alt+Enter: taken, does nothing"), nullptr},
+    {TFMain::kShowNetworkHotkey, Qt::CTRL | Qt::ALT | Qt::Key_N,
+     QT_TRANSLATE_NOOP("zlv::TFMain", "Show the networked instruments window"), &TFMain::showNetworkRequested},
+    {TFMain::kShowBenchHotkey, Qt::CTRL | Qt::ALT | Qt::Key_B,
+     QT_TRANSLATE_NOOP("zlv::TFMain", "Show the bench window"), &TFMain::showBenchRequested},
+};
+
+std::vector<WindowHotkeys::Key> windowKeys() {
+    std::vector<WindowHotkeys::Key> keys;
+    for (const Hotkey &hotkey : kHotkeys)
+        keys.push_back({hotkey.id, hotkey.keys, TFMain::tr(hotkey.description), hotkey.pressed != nullptr});
+    return keys;
 }
 
 } // namespace
 
 TFMain::TFMain(MainWindowServices services, QWidget *parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TFMain>()), services_(std::move(services)) {
+    : QWidget(parent), ui_(std::make_unique<Ui::TFMain>()), reportError_(std::move(services.reportError)) {
     installMainWindowAccessibility();
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -52,7 +61,30 @@ TFMain::TFMain(MainWindowServices services, QWidget *parent)
     setFixedSize(kWindowSize);
     setWindowOpacity(1.0);
     applyWindowLook(*this);
-    setupGrid();
+    grid_ = new InfoGrid(*ui_->StringGridInfo);
+    // The grid's right-click menu, an entry a row; one with keys answers them anywhere in the window.
+    grid_->setMenu({
+        {tr("Copy"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { guarded([this] { grid_->copy(); }); }},
+        {tr("Bench"), QKeySequence(), [this] { emit showBenchRequested(); }},
+    });
+    connect(grid_, &InfoGrid::left, this, [this] { guarded([this] { StringGridInfoExit(); }); });
+    labelPortChooser();
+
+    connect(ui_->ButtonInit, &QPushButton::clicked, this, [this] { guarded([this] { ButtonInitClick(); }); });
+    connect(ui_->ButtonSend, &QPushButton::clicked, this, [this] { emit messageEntered(ui_->EditMessage->text()); });
+    connect(ui_->ButtonAmend, &QPushButton::clicked, this, [this] { emit listenRequested(ui_->EditPort->text()); });
+    keys_ = std::make_unique<WindowHotkeys>(std::move(services.hotkeys), windowKeys(), *this);
+    connect(keys_.get(), &WindowHotkeys::pressed, this,
+            [this](int id) { guarded([this, id] { ApplicationEventsMessage(id); }); });
+    connect(keys_.get(), &WindowHotkeys::nowWhileFocusedOnly, this, &TFMain::keysNowWhileFocusedOnly);
+
+    // An error while creating is shown at once, before the window is; the window still opens.
+    guarded([this] { FormCreate(); });
+}
+
+TFMain::~TFMain() = default;
+
+void TFMain::labelPortChooser() {
     connect(ui_->ComboBoxCOM, &PortComboBox::wholeTextWidthChanged, this, &TFMain::fitPortField);
     // Enter in the field is a press of the button, and does nothing while the button is disabled.
     connect(ui_->ComboBoxCOM, &PortComboBox::entered, ui_->ButtonInit, &QPushButton::click);
@@ -63,74 +95,11 @@ TFMain::TFMain(MainWindowServices services, QWidget *parent)
     auto *portLabel = new QLabel(QStringLiteral("Порт"), this);
     portLabel->setBuddy(ui_->ComboBoxCOM);
     portLabel->hide();
-
-    auto *copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
-    connect(copy, &QShortcut::activated, this, [this] { guarded([this] { copyGrid(); }); });
-    ui_->StringGridInfo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui_->StringGridInfo, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        auto *menu = new QMenu(this);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        QAction *copyRows = menu->addAction(tr("Copy"));
-        copyRows->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-        connect(copyRows, &QAction::triggered, this, [this] { guarded([this] { copyGrid(); }); });
-        QAction *bench = menu->addAction(tr("Bench"));
-        bench->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B));
-        connect(bench, &QAction::triggered, this, &TFMain::showBenchRequested);
-        menu->popup(ui_->StringGridInfo->viewport()->mapToGlobal(at));
-    });
-
-    connect(ui_->ButtonInit, &QPushButton::clicked, this, [this] { guarded([this] { ButtonInitClick(); }); });
-    connect(ui_->ButtonSend, &QPushButton::clicked, this, [this] { emit messageEntered(ui_->EditMessage->text()); });
-    connect(ui_->ButtonAmend, &QPushButton::clicked, this, [this] { emit listenRequested(ui_->EditPort->text()); });
-    connect(services_.hotkeys.get(), &GlobalHotkeys::hotkeyPressed, this,
-            [this](int id) { guarded([this, id] { ApplicationEventsMessage(id); }); });
-    connect(services_.hotkeys.get(), &GlobalHotkeys::globalLost, this, [this] { shortcutsWhileFocused(true); });
-    connect(services_.hotkeys.get(), &GlobalHotkeys::globalGained, this, [this] { shortcutsWhileFocused(false); });
-    if (!services_.hotkeys->isGlobal())
-        shortcutsWhileFocused(true);
-
-    // An error while creating is shown at once, before the window is; the window still opens.
-    guarded([this] { FormCreate(); });
-}
-
-TFMain::~TFMain() = default;
-
-void TFMain::setupGrid() {
-    QTableWidget &grid = *ui_->StringGridInfo;
-    grid.setItemDelegate(new GridCellDelegate(&grid));
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        auto *label = new QTableWidgetItem;
-        label->setFlags(Qt::ItemIsEnabled);
-        label->setBackground(palette().button());
-        grid.setItem(row, 0, label);
-        auto *value = new QTableWidgetItem;
-        value->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        grid.setItem(row, 1, value);
-    }
-    grid.installEventFilter(this);
-    grid.setAccessibleName(QStringLiteral("Идентификация прибора"));
 }
 
 void TFMain::FormCreate() {
-    QTableWidget &grid = *ui_->StringGridInfo;
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        const std::string_view label = kIdentityLabels[static_cast<std::size_t>(row)];
-        const QString text = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
-        grid.item(row, 0)->setText(text);
-        // The header stays hidden; a screen reader announces each row by its label instead of a number.
-        grid.setVerticalHeaderItem(row, new QTableWidgetItem(text));
-    }
-    grid.setColumnWidth(0, kLabelColumnWidth);
-    grid.setColumnWidth(1, kValueColumnWidth);
-    clearGridSelection();
-    services_.hotkeys->registerHotkey(kShowLogHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_R,
-                                      tr("Show the log window"));
-    services_.hotkeys->registerHotkey(kAltEnterHotkey, Qt::AltModifier, Qt::Key_Return,
-                                      tr("Alt+Enter: taken, does nothing"));
-    services_.hotkeys->registerHotkey(kShowNetworkHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_N,
-                                      tr("Show the networked instruments window"));
-    services_.hotkeys->registerHotkey(kShowBenchHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_B,
-                                      tr("Show the bench window"));
+    grid_->showLabels();
+    keys_->take();
 }
 
 void TFMain::closeEvent(QCloseEvent *event) {
@@ -139,73 +108,27 @@ void TFMain::closeEvent(QCloseEvent *event) {
 }
 
 void TFMain::FormClose() {
-    services_.hotkeys->unregisterHotkey(kShowLogHotkey);
-    services_.hotkeys->unregisterHotkey(kAltEnterHotkey);
-    services_.hotkeys->unregisterHotkey(kShowNetworkHotkey);
-    services_.hotkeys->unregisterHotkey(kShowBenchHotkey);
+    keys_->giveBack();
     emit closing();
 }
 
-void TFMain::shortcutsWhileFocused(bool on) {
-    // Off once the keys are global, so that a press is never taken twice.
-    for (QShortcut *shortcut : focusedShortcuts_)
-        shortcut->setEnabled(on);
-    if (!on)
-        return;
-    if (focusedShortcuts_.empty()) {
-        for (const auto &idAndKey : {std::pair{kShowLogHotkey, Qt::Key_R}, std::pair{kShowNetworkHotkey, Qt::Key_N},
-                                     std::pair{kShowBenchHotkey, Qt::Key_B}}) {
-            const int id = idAndKey.first;
-            auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | idAndKey.second), this);
-            connect(shortcut, &QShortcut::activated, this,
-                    [this, id] { guarded([this, id] { ApplicationEventsMessage(id); }); });
-            focusedShortcuts_.push_back(shortcut);
-        }
-    }
-    emit keysNowWhileFocusedOnly(services_.hotkeys->whyNotGlobal());
-}
-
 std::optional<GlobalHotkeys::NotGlobal> TFMain::keysWhileFocusedOnly() const {
-    if (focusedShortcuts_.empty() || !focusedShortcuts_.front()->isEnabled())
-        return std::nullopt;
-    return services_.hotkeys->whyNotGlobal();
+    return keys_->whileFocusedOnly();
 }
 
 void TFMain::ApplicationEventsMessage(int hotkeyId) {
-    // Alt+Enter is only taken so that no other program gets it.
-    if (hotkeyId == kShowLogHotkey)
-        emit showLogRequested();
-    else if (hotkeyId == kShowNetworkHotkey)
-        emit showNetworkRequested();
-    else if (hotkeyId == kShowBenchHotkey)
-        emit showBenchRequested();
-}
-
-bool TFMain::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == ui_->StringGridInfo && event->type() == QEvent::FocusOut) {
-        // Switching to another program is not leaving the grid.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            guarded([this] { StringGridInfoExit(); });
-    }
-    return QWidget::eventFilter(watched, event);
+    const auto *hotkey = std::find_if(std::begin(kHotkeys), std::end(kHotkeys),
+                                      [hotkeyId](const Hotkey &row) { return row.id == hotkeyId; });
+    if (hotkey != std::end(kHotkeys) && hotkey->pressed != nullptr)
+        emit(this->*hotkey->pressed)();
 }
 
 void TFMain::StringGridInfoExit() {
-    clearGridSelection();
-}
-
-void TFMain::clearGridSelection() {
-    QTableWidget &grid = *ui_->StringGridInfo;
-    grid.clearSelection();
-    grid.setCurrentItem(nullptr);
+    grid_->clearSelection();
 }
 
 void TFMain::showIdentity(const IdentityTriple &identity) {
-    QTableWidget &grid = *ui_->StringGridInfo;
-    grid.item(0, 1)->setText(QString::fromStdString(identity.model));
-    grid.item(1, 1)->setText(QString::fromStdString(identity.version));
-    grid.item(2, 1)->setText(QString::fromStdString(identity.identifier));
+    grid_->showValues(identity);
     fitValueColumn();
 }
 
@@ -213,21 +136,12 @@ void TFMain::showIdentity(const IdentityTriple &identity) {
 // value needs, and goes back to the drawn size when the values fit it. Only a text wider than the
 // screen (a converter's serial number can be any length) is cut, at the screen's edge.
 void TFMain::fitValueColumn() {
-    QTableWidget &grid = *ui_->StringGridInfo;
-    const QFontMetricsF metrics(grid.font(), grid.viewport());
-    qreal widest = 0;
-    for (int row = 0; row < grid.rowCount(); ++row)
-        widest = std::max(widest, metrics.horizontalAdvance(grid.item(row, 1)->text()));
-    // The text starts kInset from the cell's edge; as much again keeps it off the grid line.
-    int needed = std::max(kValueColumnWidth, static_cast<int>(std::ceil(widest)) + 2 * GridCellDelegate::kInset + 1);
-    if (const QScreen *shown = screen())
-        needed = std::min(needed, std::max(kValueColumnWidth, shown->availableGeometry().width() -
-                                                                  (kWindowSize.width() - kValueColumnWidth)));
-    const int grow = needed - grid.columnWidth(1);
+    const QScreen *shown = screen();
+    const int widest =
+        shown ? shown->availableGeometry().width() - (kWindowSize.width() - InfoGrid::kValueColumnWidth) : INT_MAX;
+    const int grow = grid_->fitValueColumn(widest);
     if (grow == 0)
         return;
-    grid.setColumnWidth(1, needed);
-    grid.resize(grid.width() + grow, grid.height());
     ui_->ButtonInit->resize(ui_->ButtonInit->width() + grow, ui_->ButtonInit->height());
     setFixedSize(width() + grow, height());
     fitPortField();
@@ -247,10 +161,6 @@ void TFMain::fitPortField() {
     field.resize(fitted, field.height());
     const int buttonStart = field.x() + fitted + gap;
     button.setGeometry(buttonStart, button.y(), buttonEnd - buttonStart, button.height());
-}
-
-void TFMain::copyGrid() {
-    QGuiApplication::clipboard()->setText(gridText(*ui_->StringGridInfo));
 }
 
 void TFMain::choosePort(const QString &text) {

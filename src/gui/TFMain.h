@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace Ui {
 class TFMain;
@@ -17,12 +16,12 @@ class TFMain;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QShortcut;
 class QTableWidget;
 
 namespace zlv {
 
-class TFTest;
+class InfoGrid;
+class WindowHotkeys;
 
 // What the main window is built with: the platform's hot keys, real in the program, fakes in tests,
 // and where its errors are shown.
@@ -86,28 +85,23 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
     void FormClose();
     void ApplicationEventsMessage(int hotkeyId);
-    // Where the keys are not (or not yet, or no longer) global: Ctrl+Alt+R, N and B in this
-    // window; off again once the desktop grants them.
-    void shortcutsWhileFocused(bool on);
     void StringGridInfoExit();
     void ButtonInitClick();
 
-    void setupGrid();
-    void copyGrid();
+    void labelPortChooser();
     void fitValueColumn();
     void fitPortField();
-    void clearGridSelection();
-    template <class Handler> void guarded(Handler &&handler) { runGuarded(services_.reportError, handler); }
+    template <class Handler> void guarded(Handler &&handler) { runGuarded(reportError_, handler); }
 
     std::unique_ptr<Ui::TFMain> ui_;
-    MainWindowServices services_;
-    std::vector<QShortcut *> focusedShortcuts_;
+    ErrorReporter reportError_;
+    InfoGrid *grid_;
+    std::unique_ptr<WindowHotkeys> keys_;
 };
 
 } // namespace zlv

@@ -54,7 +54,7 @@ void TFNetwork::showOnce(const QWidget &anchor) {
 }
 
 void TFNetwork::record(std::string_view sender, const std::optional<IdentityTriple> &identity,
-                       const ReportFailure &failure, const sdevices &report) {
+                       const ReportFailure &failure, const DeviceReport &report) {
     table_.record(sender, identity, failure, report);
     changed_ = true;
 }

@@ -27,7 +27,7 @@ public:
 
     // One report as the processing left it.
     void record(std::string_view sender, const std::optional<IdentityTriple> &identity, const ReportFailure &failure,
-                const sdevices &report);
+                const DeviceReport &report);
 
     // At the end of each tick: a visible window shows what changed in it.
     void refresh();

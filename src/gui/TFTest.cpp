@@ -4,6 +4,7 @@
 #include "gui/WindowLook.h"
 #include "gui/WindowPlacement.h"
 #include "present/ProgramVersion.h"
+#include "present/ReportFailureWording.h"
 #include "present/TextHelpers.h"
 #include "ui_FormTest.h"
 
@@ -41,30 +42,6 @@ QString displayText(std::string_view line) {
 // The window's own lines start with the time they are written, to the second.
 QString timed(const QString &note) {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + note;
-}
-
-// Why a field did not convert, as the reading says it, in the window's language.
-QString reasonText(const std::string &reason) {
-    static const std::string kDatePart = "not an integer (the ";
-    if (reason.starts_with(kDatePart) && reason.ends_with(")")) {
-        const std::string part = reason.substr(kDatePart.size(), reason.size() - kDatePart.size() - 1);
-        const QString name = part == "year"     ? TFTest::tr("year")
-                             : part == "month"  ? TFTest::tr("month")
-                             : part == "day"    ? TFTest::tr("day")
-                             : part == "hour"   ? TFTest::tr("hour")
-                             : part == "minute" ? TFTest::tr("minute")
-                                                : TFTest::tr("second");
-        return TFTest::tr("not an integer (the %1)").arg(name);
-    }
-    if (reason == "empty")
-        return TFTest::tr("empty");
-    if (reason == "not a decimal number")
-        return TFTest::tr("not a decimal number");
-    if (reason == "not an integer")
-        return TFTest::tr("not an integer");
-    if (reason == "not a 32-bit integer")
-        return TFTest::tr("not a 32-bit integer");
-    return TFTest::tr("not convertible");
 }
 
 // A write may take only part of what it is given (a file system that has filled up): the rest is
@@ -164,9 +141,7 @@ void TFTest::noteReportNotShown(std::string_view sender, const ReportFailure &fa
 }
 
 QString TFTest::failureText(const ReportFailure &failure) {
-    return tr("field %1 (%2) \"%3\": %4")
-        .arg(failure.field)
-        .arg(QString::fromStdString(failure.name), displayText(failure.text), reasonText(failure.reason));
+    return ReportFailureWording::sentence(failure, displayText(failure.text));
 }
 
 void TFTest::appendLine(const QString &line) {

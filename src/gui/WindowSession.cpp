@@ -9,7 +9,7 @@
 #include "present/OutcomeWording.h"
 #include "present/TextHelpers.h"
 
-#include "gui/WindowSettings.h"
+#include "present/UserSettings.h"
 
 #include <stdexcept>
 #include <utility>
@@ -64,7 +64,7 @@ void WindowSession::attach(TFMain &mainWindow) {
     connect(&mainWindow, &TFMain::listenRequested, this,
             [this](const QString &portText) { guarded([&] { listen(portText, true); }); });
     connect(&mainWindow, &TFMain::messageEntered, this,
-            [this](const QString &text) { log_.AddLogLine("??????: " + toSingleByte(text)); });
+            [this](const QString &text) { log_.addLogLine("??????: " + toSingleByte(text)); });
     connect(&mainWindow, &TFMain::showLogRequested, this, [this] { logWindow_.showOnce(*main_); });
     connect(&mainWindow, &TFMain::showNetworkRequested, this, [this] { networkWindow_.showOnce(*main_); });
     connect(&mainWindow, &TFMain::keysNowWhileFocusedOnly, this, &WindowSession::noteKeysWhileFocusedOnly);
@@ -102,7 +102,7 @@ QList<SystemPort> WindowSession::systemPorts() {
 // The port of the last run, chosen again (an item as that item: typed "COM12" would name COM1);
 // the first time "COM1" with nothing chosen.
 void WindowSession::restorePort() {
-    const QString text = WindowSettings().value(kLastPortKey);
+    const QString text = UserSettings().value(kLastPortKey);
     if (text.isEmpty())
         main_->typePort(QStringLiteral("COM1"));
     else
@@ -122,13 +122,13 @@ void WindowSession::identify(const QString &text, int item) {
             raiseWindowError(tr("Port name %1 is too short").arg(shown));
         // Remembered as any pressed text is; said where the port is chosen, as a refused port is;
         // no other port is probed instead.
-        WindowSettings().setValue(kLastPortKey, text.trimmed());
+        UserSettings().setValue(kLastPortKey, text.trimmed());
         const QString reason = tr("Port name %1 names no port: choose one from the list.").arg(shown);
         logWindow_.appendNote(reason);
         main_->markPortFailure(reason);
         return;
     }
-    WindowSettings().setValue(kLastPortKey, text.trimmed());
+    UserSettings().setValue(kLastPortKey, text.trimmed());
     main_->showRunning(true);
     // The window waits for the run when it goes, so it is there when the run ends.
     worker_.start(

@@ -87,7 +87,7 @@ BenchOutcome BenchIdentification::identifyListed(const BenchTarget &target, cons
     if (!target.hid.serialNumber)
         return BenchOutcome::notFound(target, NotFoundReason::NoNumber);
     BenchOutcome bench = BenchOutcome::notFound(target, NotFoundReason::None);
-    const std::uint16_t code = hidModelCode(*target.hid.serialNumber);
+    const std::uint16_t code = hidModelCodeOf(*target.hid.serialNumber);
     bench.state = BenchState::Found;
     bench.outcome.source = IdentificationSource::Hid;
     bench.outcome.hid = target.hid;

@@ -9,7 +9,7 @@ namespace zlv {
 FtdiProbe::FtdiProbe(FtdiDeviceList &devices, LineSink writeLogWindowLine)
     : devices_(devices), writeLogWindowLine_(std::move(writeLogWindowLine)) {}
 
-FtdiResult FtdiProbe::FindFtdiInstrument() {
+FtdiResult FtdiProbe::findFtdiInstrument() {
     FtdiResult result;
     listed_ = devices_.listDevices().value_or(std::vector<FtdiDeviceInfo>{});
     for (std::size_t index = 0; index < listed_.size(); ++index) {

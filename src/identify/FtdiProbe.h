@@ -26,7 +26,7 @@ public:
     FtdiProbe(FtdiDeviceList &devices, LineSink writeLogWindowLine);
 
     // Found when a description holds the family string; the last such device gives the serial and description.
-    FtdiResult FindFtdiInstrument();
+    FtdiResult findFtdiInstrument();
 
     // The devices the latest call listed, in list order.
     const std::vector<FtdiDeviceInfo> &listed() const { return listed_; }

@@ -2,7 +2,7 @@
 
 namespace zlv {
 
-std::uint16_t HexDigitValue(char c) {
+std::uint16_t hexDigitValue(char c) {
     if (c >= '0' && c <= '9')
         return static_cast<std::uint16_t>(c - '0');
     if (c >= 'A' && c <= 'F')

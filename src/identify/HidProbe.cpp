@@ -6,20 +6,20 @@ namespace zlv {
 
 HidProbe::HidProbe(HidBus &bus) : bus_(bus) {}
 
-void HidProbe::BindHidLibrary() {
+void HidProbe::bindHidLibrary() {
     if (binding_ != Binding::Absent)
         return;
     binding_ = bus_.init() ? Binding::Complete : Binding::Failed;
 }
 
-void HidProbe::ReleaseHidLibrary() {
+void HidProbe::releaseHidLibrary() {
     if (binding_ != Binding::Complete)
         return;
     bus_.exit();
     binding_ = Binding::Released;
 }
 
-bool HidProbe::FindHidInstrument() {
+bool HidProbe::findHidInstrument() {
     lastFound_.reset();
     if (binding_ != Binding::Complete)
         return false;
@@ -28,7 +28,7 @@ bool HidProbe::FindHidInstrument() {
             return true;
         lastFound_ = HidInstrumentInfo{candidate.vendorId(), candidate.productId(), candidate.serialNumber()};
         if (lastFound_->serialNumber)
-            hidModelCode_ = hidModelCode(*lastFound_->serialNumber);
+            hidModelCode_ = hidModelCodeOf(*lastFound_->serialNumber);
         return false;
     });
     return lastFound_.has_value();

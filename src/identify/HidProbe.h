@@ -25,14 +25,14 @@ public:
     explicit HidProbe(HidBus &bus);
 
     // Binds the HID facility once; a failure lasts for the run and is never retried.
-    void BindHidLibrary();
-    void ReleaseHidLibrary();
+    void bindHidLibrary();
+    void releaseHidLibrary();
 
     // The first matching interface wins; later ones are not looked at. Not found without a binding.
-    bool FindHidInstrument();
+    bool findHidInstrument();
 
     // 0 at start; replaced only by a successful serial-number read, so it carries over between calls.
-    std::uint16_t HidModelCode() const { return hidModelCode_; }
+    std::uint16_t hidModelCode() const { return hidModelCode_; }
 
     // The instrument the latest call found; no value when it found none.
     const std::optional<HidInstrumentInfo> &lastFound() const { return lastFound_; }

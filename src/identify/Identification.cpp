@@ -8,11 +8,11 @@
 namespace zlv {
 
 Identification::Identification(DeviceServices devices) : devices_(std::move(devices)), hid_(*devices_.hidBus) {
-    hid_.BindHidLibrary();
+    hid_.bindHidLibrary();
 }
 
 Identification::~Identification() {
-    hid_.ReleaseHidLibrary();
+    hid_.releaseHidLibrary();
 }
 
 void Identification::checkPortChoice(const PortChoice &choice) {

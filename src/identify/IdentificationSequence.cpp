@@ -16,7 +16,7 @@ IdentificationSequence::IdentificationSequence(FtdiProbe &ftdi, PortProbe &port,
 
 IdentificationOutcome IdentificationSequence::run() {
     IdentificationOutcome outcome;
-    const FtdiResult converter = ftdi_.FindFtdiInstrument();
+    const FtdiResult converter = ftdi_.findFtdiInstrument();
     outcome.ftdiDevices = ftdi_.listed();
     if (converter.found) {
         outcome.source = IdentificationSource::Ftdi;
@@ -28,8 +28,8 @@ IdentificationOutcome IdentificationSequence::run() {
     }
 
     // A word that never arrives counts as no instrument on the port, so the HID probe still gets its turn.
-    const bool answered = port_.ProbePort() != 0;
-    const auto word = answered ? port_.ReadDeviceWord(instrumentNumberAddress) : std::nullopt;
+    const bool answered = port_.probePort() != 0;
+    const auto word = answered ? port_.readDeviceWord(instrumentNumberAddress) : std::nullopt;
     outcome.port = port_.lastAttempt();
     if (word) {
         outcome.source = IdentificationSource::Serial;
@@ -38,10 +38,10 @@ IdentificationOutcome IdentificationSequence::run() {
         return outcome;
     }
 
-    if (hid_.FindHidInstrument()) {
+    if (hid_.findHidInstrument()) {
         outcome.source = IdentificationSource::Hid;
         outcome.hid = hid_.lastFound();
-        const std::uint16_t code = hid_.HidModelCode();
+        const std::uint16_t code = hid_.hidModelCode();
         outcome.hidModelCode = code;
         if (!isSecondFamilyCode(code))
             outcome.number = std::to_string(code);

@@ -1,13 +1,12 @@
 #include "identify/InstrumentIdentity.h"
 
+#include "common/InstrumentFamily.h"
 #include "identify/HexDigitValue.h"
 
 namespace zlv {
 
 namespace {
 
-constexpr char firstFamilyModelPrefix[] = "ЗЛВ-РДН/";
-constexpr char secondFamilyModel[] = "ЗЛВ-РДС";
 constexpr char firstFamilyVersion[] = "V10.20";
 constexpr char secondFamilyVersion[] = "V1.0.1";
 constexpr char firstFamilyIdentifier[] = "365855C93D425F2EAA3A55EEB4813D26";
@@ -34,7 +33,7 @@ std::string leadingSingleByteChars(const std::u16string &text, std::size_t count
 } // namespace
 
 IdentityTriple firstFamilyIdentity(const std::string &number) {
-    return {firstFamilyModelPrefix + number, firstFamilyVersion, firstFamilyIdentifier};
+    return {std::string(kFirstFamilyName) + "/" + number, firstFamilyVersion, firstFamilyIdentifier};
 }
 
 bool isSecondFamilyCode(std::uint16_t modelCode) {
@@ -43,7 +42,7 @@ bool isSecondFamilyCode(std::uint16_t modelCode) {
 
 IdentityTriple hidIdentity(std::uint16_t modelCode) {
     if (isSecondFamilyCode(modelCode))
-        return {secondFamilyModel, secondFamilyVersion, nothingToShow};
+        return {std::string(kSecondFamilyName), secondFamilyVersion, nothingToShow};
     return firstFamilyIdentity(std::to_string(modelCode));
 }
 
@@ -64,11 +63,11 @@ bool isHidInstrument(std::uint16_t vendorId, std::uint16_t productId) {
     return false;
 }
 
-std::uint16_t hidModelCode(const std::u16string &serialNumber) {
+std::uint16_t hidModelCodeOf(const std::u16string &serialNumber) {
     const std::string chars = leadingSingleByteChars(serialNumber, 2);
     const char first = chars.size() > 0 ? chars[0] : '\0';
     const char second = chars.size() > 1 ? chars[1] : '\0';
-    return static_cast<std::uint16_t>(HexDigitValue(first) * 16 + HexDigitValue(second));
+    return static_cast<std::uint16_t>(hexDigitValue(first) * 16 + hexDigitValue(second));
 }
 
 } // namespace zlv

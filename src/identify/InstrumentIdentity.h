@@ -29,6 +29,6 @@ bool namesFamilyConverter(std::string_view description);
 bool isHidInstrument(std::uint16_t vendorId, std::uint16_t productId);
 
 // The model code from the first two characters of a HID instrument's serial number.
-std::uint16_t hidModelCode(const std::u16string &serialNumber);
+std::uint16_t hidModelCodeOf(const std::u16string &serialNumber);
 
 } // namespace zlv

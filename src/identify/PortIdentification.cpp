@@ -36,7 +36,7 @@ BenchOutcome identifySerialPort(SerialDevice &device, const BenchTarget &target)
     SerialLink link(device, [&choice] { return choice; });
     BenchOutcome bench = BenchOutcome::notFound(target, NotFoundReason::None);
 
-    const bool answered = link.ProbePort() != 0;
+    const bool answered = link.probePort() != 0;
     const PortAttempt probe = link.lastAttempt();
     bench.outcome.port = probe;
     if (probe.refusal) {
@@ -44,7 +44,7 @@ BenchOutcome identifySerialPort(SerialDevice &device, const BenchTarget &target)
     } else if (!answered) {
         bench.reason = probe.lineLost ? NotFoundReason::Vanished : NotFoundReason::NoAnswer;
     } else {
-        const auto word = link.ReadDeviceWord(instrumentNumberAddress);
+        const auto word = link.readDeviceWord(instrumentNumberAddress);
         const PortAttempt read = link.lastAttempt();
         bench.outcome.port = read;
         if (word) {

@@ -24,9 +24,9 @@ class PortProbe {
 public:
     virtual ~PortProbe() = default;
     // Non-zero when an instrument answered the presence probe.
-    virtual std::uint32_t ProbePort() = 0;
+    virtual std::uint32_t probePort() = 0;
     // The 16-bit word at word address `address`, or no value when the instrument fell silent.
-    virtual std::optional<std::uint16_t> ReadDeviceWord(std::uint8_t address) = 0;
+    virtual std::optional<std::uint16_t> readDeviceWord(std::uint8_t address) = 0;
     virtual PortAttempt lastAttempt() const = 0;
 };
 

@@ -44,8 +44,8 @@ private:
 SerialLink::SerialLink(SerialDevice &device, std::function<PortChoice()> chooser)
     : device_(device), chooser_(std::move(chooser)) {}
 
-std::uint32_t SerialLink::ProbePort() {
-    if (!OpenPort())
+std::uint32_t SerialLink::probePort() {
+    if (!openPort())
         return 0;
     const OpenPortScope scope(device_, attempt_);
     const auto leftovers = discardLeftovers();
@@ -55,17 +55,17 @@ std::uint32_t SerialLink::ProbePort() {
     // it waits for and stays silent; it answers the second. A quiet line had no such run.
     const int probeBytes = *leftovers > 0 ? 2 : 1;
     for (int probe = 0; probe < probeBytes; ++probe) {
-        WriteByte(kProbeByte);
+        sendByte(kProbeByte);
         for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
-            if (TryReadByte())
+            if (tryReceiveByte())
                 return 1;
         }
     }
     return 0;
 }
 
-std::optional<std::uint16_t> SerialLink::ReadDeviceWord(std::uint8_t address) {
-    if (!OpenPort())
+std::optional<std::uint16_t> SerialLink::readDeviceWord(std::uint8_t address) {
+    if (!openPort())
         return std::nullopt;
     const OpenPortScope scope(device_, attempt_);
     if (!discardLeftovers())
@@ -80,7 +80,7 @@ std::optional<std::uint16_t> SerialLink::ReadDeviceWord(std::uint8_t address) {
     return static_cast<std::uint16_t>(*high * 256u + *low);
 }
 
-bool SerialLink::OpenPort() {
+bool SerialLink::openPort() {
     const PortChoice choice = chooser_();
     attempt_ = {systemPortPath(choice.text, choice.index), std::nullopt};
     if (!attempt_.path)
@@ -93,31 +93,31 @@ bool SerialLink::OpenPort() {
     return false;
 }
 
-bool SerialLink::WriteByte(std::uint8_t value) {
+bool SerialLink::sendByte(std::uint8_t value) {
     return device_.writeByte(value);
 }
 
-std::optional<std::uint8_t> SerialLink::TryReadByte() {
+std::optional<std::uint8_t> SerialLink::tryReceiveByte() {
     return device_.readByte();
 }
 
-std::optional<std::uint8_t> SerialLink::ReadByte() {
+std::optional<std::uint8_t> SerialLink::receiveByte() {
     for (int attempt = 0; attempt < kMaxEmptyReads; ++attempt) {
-        if (const auto byte = TryReadByte())
+        if (const auto byte = tryReceiveByte())
             return byte;
     }
     return std::nullopt;
 }
 
-std::optional<std::uint8_t> SerialLink::SendAndReceive(std::uint8_t value) {
-    WriteByte(value);
-    return ReadByte();
+std::optional<std::uint8_t> SerialLink::sendAndReceive(std::uint8_t value) {
+    sendByte(value);
+    return receiveByte();
 }
 
-std::optional<std::uint8_t> SerialLink::ReceiveAndEcho() {
-    const auto byte = ReadByte();
+std::optional<std::uint8_t> SerialLink::receiveAndEcho() {
+    const auto byte = receiveByte();
     if (byte)
-        WriteByte(*byte);
+        sendByte(*byte);
     return byte;
 }
 
@@ -142,13 +142,13 @@ std::optional<std::uint8_t> SerialLink::readMemoryByte(unsigned byteAddress) {
 SerialLink::Transaction SerialLink::transaction(unsigned byteAddress) {
     for (const std::uint8_t sent :
          {kReadCommand, static_cast<std::uint8_t>(byteAddress / 256), static_cast<std::uint8_t>(byteAddress % 256)}) {
-        const auto reply = SendAndReceive(sent);
+        const auto reply = sendAndReceive(sent);
         if (!reply)
             return {Transaction::End::Silent};
         if (*reply != sent)
             return {Transaction::End::OutOfStep};
     }
-    const auto data = ReceiveAndEcho();
+    const auto data = receiveAndEcho();
     if (!data)
         return {Transaction::End::Silent};
     if (device_.discardInput() != 0)
@@ -172,7 +172,7 @@ std::optional<std::size_t> SerialLink::discardLeftovers() {
 std::optional<int> SerialLink::drainInput() {
     int drained = 0;
     for (int quiet = 0; quiet < kQuietReads;) {
-        if (!TryReadByte()) {
+        if (!tryReceiveByte()) {
             ++quiet;
             continue;
         }
@@ -191,7 +191,7 @@ bool SerialLink::resynchronise() {
     int singleEchoes = 0;
     int unanswered = 0;
     for (int sent = 0; sent < kMaxFillerBytes; ++sent) {
-        const auto reply = SendAndReceive(kFillerByte);
+        const auto reply = sendAndReceive(kFillerByte);
         const auto more = drainInput();
         if (!more)
             return false;

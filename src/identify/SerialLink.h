@@ -26,21 +26,21 @@ public:
     // run may have left the instrument inside a transaction, is a second probe byte sent when the first
     // brings nothing. Throws PortNameError, before opening anything, for a chooser text under four
     // characters.
-    std::uint32_t ProbePort() override;
+    std::uint32_t probePort() override;
     // The word at `address` (high byte at byte address 2a + 1, low byte at 2a). Every reply must echo
     // what was sent; a transaction out of step is tried once more from a known state. No value when
     // the port cannot be opened, the instrument falls silent (given up after about a second without a
-    // byte) or stays out of step. Throws PortNameError as ProbePort does.
-    std::optional<std::uint16_t> ReadDeviceWord(std::uint8_t address) override;
+    // byte) or stays out of step. Throws PortNameError as probePort does.
+    std::optional<std::uint16_t> readDeviceWord(std::uint8_t address) override;
     PortAttempt lastAttempt() const override { return attempt_; }
 
 private:
-    bool OpenPort();
-    bool WriteByte(std::uint8_t value);
-    std::optional<std::uint8_t> TryReadByte();
-    std::optional<std::uint8_t> ReadByte();
-    std::optional<std::uint8_t> SendAndReceive(std::uint8_t value);
-    std::optional<std::uint8_t> ReceiveAndEcho();
+    bool openPort();
+    bool sendByte(std::uint8_t value);
+    std::optional<std::uint8_t> tryReceiveByte();
+    std::optional<std::uint8_t> receiveByte();
+    std::optional<std::uint8_t> sendAndReceive(std::uint8_t value);
+    std::optional<std::uint8_t> receiveAndEcho();
     // How a byte-read transaction ended: its data byte, or why there is none.
     struct Transaction {
         enum class End { Done, Silent, OutOfStep };

@@ -311,6 +311,16 @@ void Journal::visit(const JournalFilter &filter, const std::function<void(const 
         each(query.entry());
 }
 
+std::optional<JournalEntry> Journal::find(std::int64_t id) const {
+    if (empty_)
+        return std::nullopt;
+    Statement query(*this, "SELECT " + std::string(kColumns) + " FROM entry WHERE id = ?");
+    query.bind(1, id);
+    if (!query.step("could not be read"))
+        return std::nullopt;
+    return query.entry();
+}
+
 std::vector<NetworkIdentity> Journal::recentNetworkIdentities(std::size_t count) const {
     std::vector<NetworkIdentity> identities;
     if (empty_)

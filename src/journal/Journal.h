@@ -73,6 +73,9 @@ public:
     // Each entry the filter lets through, oldest first.
     void visit(const JournalFilter &filter, const std::function<void(const JournalEntry &)> &each) const;
 
+    // The entry of this id; none when there is no such entry.
+    std::optional<JournalEntry> find(std::int64_t id) const;
+
     // What the latest `count` network entries recorded, oldest first.
     std::vector<NetworkIdentity> recentNetworkIdentities(std::size_t count) const;
 

@@ -22,6 +22,17 @@ std::string systemText(const QString &text) {
     return QFile::encodeName(text).toStdString();
 }
 
+QString oneLine(const QString &text) {
+    QString line;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            line += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            line += c;
+    }
+    return line;
+}
+
 QString localIsoTime(const QDateTime &time, Qt::DateFormat format) {
     // A local QDateTime prints no offset; one fixed at its current offset does.
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(format);

@@ -21,6 +21,9 @@ std::string toSingleByte(const QString &text);
 // opened as it is, whatever its characters.
 std::string systemText(const QString &text);
 
+// Control characters as \xNN, so that a text from a device or a file stays one line of visible text.
+QString oneLine(const QString &text);
+
 // A local time in ISO 8601 (`format`: with or without milliseconds) with its offset from UTC.
 QString localIsoTime(const QDateTime &time, Qt::DateFormat format);
 

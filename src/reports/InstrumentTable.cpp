@@ -24,7 +24,7 @@ std::string keyOf(std::string_view sender, const std::string &number) {
 } // namespace
 
 void InstrumentTable::record(std::string_view sender, const std::optional<IdentityTriple> &identity,
-                             const ReportFailure &failure, const sdevices &report) {
+                             const ReportFailure &failure, const DeviceReport &report) {
     InstrumentRow &row = rowOf(sender, kept(report.number, kNumberBytes));
     row.lastReport = report.processedDate + report.processedTime;
     if (identity) {

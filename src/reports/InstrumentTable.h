@@ -41,7 +41,7 @@ public:
 
     // One report as the processing left it: shown with `identity`, or not shown for `failure`.
     void record(std::string_view sender, const std::optional<IdentityTriple> &identity, const ReportFailure &failure,
-                const sdevices &report);
+                const DeviceReport &report);
 
     const std::vector<InstrumentRow> &rows() const { return rows_; }
 

@@ -2,7 +2,7 @@
 
 namespace zlv {
 
-void MessageLog::AddLogLine(std::string_view text) {
+void MessageLog::addLogLine(std::string_view text) {
     constexpr std::string_view kBreak = "\r\n";
     for (;;) {
         const auto at = text.find(kBreak);

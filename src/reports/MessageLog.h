@@ -29,7 +29,7 @@ public:
 
     // A text holding CR LF pairs becomes several lines; a trailing CR LF adds no empty line.
     // A lone CR or LF stays inside its line, so a report carrying one is not cut in two.
-    void AddLogLine(std::string_view text);
+    void addLogLine(std::string_view text);
 
     LineQueue &queue() { return queue_; }
 

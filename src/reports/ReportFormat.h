@@ -17,7 +17,7 @@ bool isReport(std::string_view line);
 // Gives the text before the first "@" of `rest` and removes it and the "@" from `rest`.
 // With no "@" left it gives an empty text and leaves `rest` as it is. The field is a view into the
 // line, so reading a report copies nothing.
-inline std::string_view NextField(std::string_view &rest) {
+inline std::string_view nextField(std::string_view &rest) {
     const auto end = rest.find(kFieldEnd);
     if (end == std::string_view::npos)
         return {};

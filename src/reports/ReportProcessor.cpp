@@ -1,7 +1,7 @@
 #include "reports/ReportProcessor.h"
 
+#include "common/InstrumentFamily.h"
 #include "common/StrictInt.h"
-#include "reports/ReportFields.h"
 #include "reports/ReportFormat.h"
 
 #include <cstring>
@@ -96,7 +96,7 @@ private:
         const auto field = rest();
         const auto value = toWhole(field, decimalSeparator_);
         if (!value) {
-            fail(field);
+            fail(field, FieldFault::NotDecimal);
             return false;
         }
         result = *value;
@@ -111,7 +111,7 @@ private:
         const auto field = rest();
         const auto value = tryStrToInt(field);
         if (!value) {
-            fail(field);
+            fail(field, FieldFault::NotInteger);
             return false;
         }
         result = *value;
@@ -119,9 +119,9 @@ private:
     }
 
     // Only the first failure is kept, and its text is copied only then.
-    void fail(std::string_view text) {
+    void fail(std::string_view text, FieldFault fault) {
         if (!failed_ && firstFailure_)
-            *firstFailure_ = {field_, reportFieldName(field_), std::string(text), reportFieldProblem(field_, text)};
+            *firstFailure_ = {field_, text.empty() ? FieldFault::Empty : fault, std::string(text)};
         failed_ = true;
     }
 
@@ -176,7 +176,7 @@ std::optional<std::int32_t> ReportProcessor::readLine(std::string_view line, Rep
         return std::nullopt;
 
     ReportReader read(line, decimalSeparator_, firstFailure);
-    sdevices &r = record_;
+    DeviceReport &r = record_;
     read.text();
     r.number = read.text();
     r.code = "g1";
@@ -209,7 +209,7 @@ std::optional<std::int32_t> ReportProcessor::readLine(std::string_view line, Rep
     const auto number = tryStrToInt(r.number);
     if (!number) {
         if (firstFailure)
-            *firstFailure = {1, reportFieldName(1), r.number, reportFieldProblem(1, r.number)};
+            *firstFailure = {1, r.number.empty() ? FieldFault::Empty : FieldFault::NotInt32, r.number};
         return std::nullopt;
     }
     return *number / 100000;
@@ -223,7 +223,8 @@ std::optional<std::string> reportModel(std::string_view number) {
 }
 
 IdentityTriple reportIdentity(std::int32_t modelNumber) {
-    return {"ЗЛВ-РДС(" + std::to_string(modelNumber) + ")", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
+    return {std::string(kSecondFamilyName) + "(" + std::to_string(modelNumber) + ")", "V1.0",
+            "3D2DB0CF9BBAE5168D453D2959FA684E"};
 }
 
 } // namespace zlv

@@ -1,26 +1,16 @@
 #pragma once
 
 #include "common/IdentityTriple.h"
+#include "reports/DeviceReport.h"
 #include "reports/FieldConversions.h"
 #include "reports/LocalClock.h"
-#include "reports/sdevices.h"
+#include "reports/ReportFields.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zlv {
-
-// The first field that kept a report from being shown: its index in the line (0 to 61), the member
-// it fills, its text as received (single-byte) and why it failed.
-struct ReportFailure {
-    int field = -1;
-    std::string name;
-    std::string text;
-    std::string reason;
-
-    bool operator==(const ReportFailure &) const = default;
-};
 
 // Reads queued lines into the record of the latest device report, one line per call, and says
 // what the grid shows for a report that identifies its instrument.
@@ -42,14 +32,14 @@ public:
     // it shows.
     std::optional<std::int32_t> readLine(std::string_view line, ReportFailure *firstFailure = nullptr);
 
-    const sdevices &record() const { return record_; }
+    const DeviceReport &record() const { return record_; }
 
 private:
     class ReportReader;
 
     char decimalSeparator_;
     LocalClock clock_;
-    sdevices record_;
+    DeviceReport record_;
     OleDate processedDate_ = 0;
     OleDate processedTime_ = 0;
 };

@@ -18,9 +18,11 @@ namespace {
 
 QProcessEnvironment scriptEnvironment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // What a run records goes to a data folder of the tests' own, not the user's journal.
+    // What a run records goes to a data folder of the tests' own, not the user's journal, and the
+    // settings it reads are the tests' too.
     static const QTemporaryDir dataHome;
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scriptConfigHome());
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -44,6 +46,11 @@ QString reachableCopy(QString &copyDir) {
 #endif
 
 } // namespace
+
+QString scriptConfigHome() {
+    static const QTemporaryDir configHome;
+    return configHome.path();
+}
 
 QStringList AnalyserRun::outLines() const {
     // A Windows console program ends its lines with CR LF.

@@ -47,6 +47,9 @@ private:
     QString copyDir_;
 };
 
+// The settings folder the program is started with (XDG_CONFIG_HOME; Linux reads its settings there).
+QString scriptConfigHome();
+
 // Starts, waits and gives the run.
 AnalyserRun runAnalyser(const QStringList &arguments, const QString &asUser = {});
 

@@ -60,6 +60,12 @@ TEST(CommandLineParsing, TakesEachModeWithItsOptions) {
     EXPECT_TRUE(parseCommandLine({"--history", "--verify", "--json"}).verify);
     EXPECT_TRUE(parseCommandLine({"--version", "--json"}).json);
 
+    const CommandLineRequest record = parseCommandLine({"--record", "17", "--pdf", "r.pdf", "--journal", "j"});
+    EXPECT_EQ(record.mode, Mode::Record);
+    EXPECT_EQ(record.recordId, 17);
+    EXPECT_EQ(record.pdfFile, "r.pdf");
+    EXPECT_EQ(record.journalFile, "j");
+
     EXPECT_EQ(parseCommandLine({"--list-ports", "--json"}).mode, Mode::ListPorts);
     EXPECT_EQ(parseCommandLine({"--version"}).mode, Mode::Version);
     EXPECT_EQ(parseCommandLine({"--help", "--identify"}).mode, Mode::Help);
@@ -98,7 +104,8 @@ TEST(CommandLineParsing, RefusesWithAMessageNamingTheProblem) {
         {{"--listen", "--verify"}, "--verify is for --history only"},
         {{"--history", "--operator", "A"}, "--operator is for --identify, --listen and --watch only"},
         {{"--history", "--no-journal"}, "--no-journal is for --identify, --listen and --watch only"},
-        {{"--list-ports", "--journal", "j"}, "--journal is for --identify, --listen, --watch and --history only"},
+        {{"--list-ports", "--journal", "j"},
+         "--journal is for --identify, --listen, --watch, --history and --record only"},
         {{"--identify", "--no-journal", "--journal", "j"}, "--no-journal and --journal cannot be used together"},
         {{"--identify", "--no-journal", "--operator", "A"}, "--no-journal and --operator cannot"},
         {{"--history", "--verify", "--number", "1"}, "--verify and --number cannot"},
@@ -107,6 +114,14 @@ TEST(CommandLineParsing, RefusesWithAMessageNamingTheProblem) {
         {{"--history", "--until", "2026-13-01"}, "--until '2026-13-01'"},
         {{"--history", "--number", ""}, "--number needs"},
         {{"--identify", "--journal", ""}, "--journal needs"},
+        {{"--record", "0", "--pdf", "r.pdf"}, "--record '0' is not an entry's number"},
+        {{"--record", "-1", "--pdf", "r.pdf"}, "--record '-1'"},
+        {{"--record", "1", "--pdf", ""}, "needs --pdf"},
+        {{"--record", "1", "--pdf", "r.pdf", "--json"}, "--json is not for --record"},
+        {{"--record", "1", "--pdf", "r.pdf", "--operator", "A"},
+         "--operator is for --identify, --listen and --watch only"},
+        {{"--history", "--pdf", "r.pdf"}, "--pdf is for --record only"},
+        {{"--history", "--record", "1"}, "--history and --record cannot"},
     };
     for (const auto &c : cases) {
         try {
@@ -124,9 +139,9 @@ TEST(CommandLineProcess, HelpAndVersionPrintOnStdoutWithoutADisplay) {
     const AnalyserRun help = runAnalyser({"--help"});
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
     EXPECT_TRUE(help.out.startsWith("usage: zlv-analyser")) << help.out.toStdString();
-    for (const char *option :
-         {"--identify", "--listen", "--list-ports", "--port", "--tcp-port", "--count", "--timeout", "--json",
-          "--version", "--history", "--verify", "--csv", "--journal", "--operator", "--no-journal", "Exit codes"})
+    for (const char *option : {"--identify", "--listen", "--list-ports", "--port", "--tcp-port", "--count", "--timeout",
+                               "--json", "--version", "--history", "--verify", "--csv", "--journal", "--operator",
+                               "--no-journal", "--record", "--pdf", "Exit codes"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
 

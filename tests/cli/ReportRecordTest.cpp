@@ -285,6 +285,21 @@ TEST_F(ReportRecord, AReportNotShownNamesItsFailureAndTheNumberItGave) {
     EXPECT_NE(noNumber.find("\"name\":\"number\""), std::string::npos) << noNumber;
 }
 
+TEST_F(ReportRecord, SaysWhyAReportWasNotShownInEnglish) {
+    const struct {
+        ReportBuilder report;
+        std::string record;
+    } cases[] = {
+        {ReportBuilder("2512345").field(6, ""), "field 6 (value4) '': empty"},
+        {ReportBuilder("2512345").field(13, "0x"), "field 13 (byte1) '0x': not an integer"},
+        {ReportBuilder("2512345").field(8, "x"), "field 8 (reportTime) 'x': not an integer (the month)"},
+        {ReportBuilder("2512345").field(55, "x"), "field 55 (seriesTime[4]) 'x': not an integer (the year)"},
+        {ReportBuilder("25.5"), "field 1 (number) '25.5': not a 32-bit integer"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(text(read(c.report, "10.0.0.7")), "not shown\t" + c.record + "\t10.0.0.7");
+}
+
 TEST_F(ReportRecord, AShownReportAsTextIsItsValuesAndTheSender) {
     EXPECT_EQ(text(read(ReportBuilder("3700001"), "a\tb")),
               "ЗЛВ-РДС(37)\tV1.0\t3D2DB0CF9BBAE5168D453D2959FA684E\ta\\x09b");

@@ -17,7 +17,7 @@ class ReportStreamTest : public ::testing::Test {
 protected:
     void SetUp() override { pipeline.timer().stop(); }
 
-    void queue(const std::string &number) { log.AddLogLine(ReportBuilder(number).text() + "10.0.0.7@"); }
+    void queue(const std::string &number) { log.addLogLine(ReportBuilder(number).text() + "10.0.0.7@"); }
     static QStringList lines(const std::string &written) {
         return QString::fromStdString(written).split(u'\n', Qt::SkipEmptyParts);
     }
@@ -65,10 +65,9 @@ TEST(ReportStreamText, WritesWhatWasRecordedOnceAtTheNextEnd) {
     std::vector<std::string> writes;
     ReportStream stream(
         false, [&](std::string_view lines) { writes.emplace_back(lines); }, [] { return "now"; });
-    const sdevices record;
+    const DeviceReport record;
     stream.record(ProcessedReport{IdentityTriple{"ЗЛВ-РДС(25)", "V1.0", "3D2D"}, {}, "10.0.0.8", record});
-    stream.record(
-        ProcessedReport{std::nullopt, ReportFailure{5, "value3", "bad", "not a decimal number"}, "10.0.0.9", record});
+    stream.record(ProcessedReport{std::nullopt, ReportFailure{5, FieldFault::NotDecimal, "bad"}, "10.0.0.9", record});
     EXPECT_TRUE(writes.empty()) << "nothing before the end";
     EXPECT_TRUE(stream.endTick());
     ASSERT_EQ(writes.size(), 1u);

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     RecordingMirror mirror;
     zlv::MessageLog log(mirror);
-    log.AddLogLine(text);
+    log.addLogLine(text);
 
     std::vector<std::string> queued;
     while (!log.queue().empty())

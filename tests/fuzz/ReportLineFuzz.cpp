@@ -144,7 +144,7 @@ std::optional<double> dateTime(std::array<std::int64_t, 6> p, bool series) {
 
 struct Expected {
     bool shown = true;
-    zlv::sdevices record;
+    zlv::DeviceReport record;
 };
 
 Expected expect(std::string_view line) {
@@ -238,11 +238,11 @@ void check(std::string_view line) {
     zlv::ReportProcessor processor('.', [] { return zlv::LocalTime{2024, 5, 17, 18, 0, 0, 0}; });
     const auto shown = processor.processLine(line);
     if (line.find("sgnthpb") == std::string_view::npos) {
-        FUZZ_CHECK(!shown && processor.record() == zlv::sdevices{});
+        FUZZ_CHECK(!shown && processor.record() == zlv::DeviceReport{});
         return;
     }
     const Expected e = expect(line);
-    const zlv::sdevices &r = processor.record();
+    const zlv::DeviceReport &r = processor.record();
     FUZZ_CHECK(shown.has_value() == e.shown);
     if (shown)
         FUZZ_CHECK(shown->model == "ЗЛВ-РДС(" + std::to_string(*strictInteger(r.number) / 100000) + ")");

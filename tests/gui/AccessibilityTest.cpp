@@ -65,5 +65,15 @@ TEST_F(Accessibility, ScreenReadersHearTheTableByNameAndItsRowsByTheirLabels) {
     EXPECT_EQ(exposed, (QStringList{"StringGridInfo", "ButtonInit", "ComboBoxCOM"}));
 }
 
+TEST_F(Accessibility, TheChooserIsAnnouncedAsPort) {
+    QAccessibleInterface *combo = QAccessible::queryAccessibleInterface(main->ComboBoxCOM());
+    ASSERT_NE(combo, nullptr);
+    const auto labels = combo->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1) << "no label relation";
+    EXPECT_EQ(labels.front().first->text(QAccessible::Name), QStringLiteral("Порт"));
+    QAccessibleInterface *edit = QAccessible::queryAccessibleInterface(main->ComboBoxCOM()->lineEdit());
+    EXPECT_EQ(edit->text(QAccessible::Name), QStringLiteral("Порт"));
+}
+
 } // namespace
 } // namespace zlv::testing

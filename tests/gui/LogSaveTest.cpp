@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 
 #ifndef Q_OS_WIN
@@ -84,6 +86,22 @@ TEST_F(LogSave, TheFileStartsWithWhenAndByWhatItWasSaved) {
     EXPECT_EQ(saved.offsetFromUtc(), after.offsetFromUtc()) << "not the local offset";
     EXPECT_TRUE(saved >= before && saved <= after) << header.captured(1).toStdString();
     EXPECT_EQ(lines.mid(1), (QStringList{QStringLiteral("12:00:00.000 первая строка"), "second line", ""}));
+}
+
+// The log window's own menu ends with the save; the text saved is the text shown, hidden bytes as
+// their pictures.
+TEST_F(LogSave, IsTheLastEntryOfTheLogWindowsMenuAndSavesTheTextAsShown) {
+    logWindow.appendLine("12:00:00 first line");
+    logWindow.appendLine(QStringLiteral("второй ␀ line"));
+    std::unique_ptr<QMenu> menu(logWindow.createLogMenu());
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_FALSE(menu->actions().back()->text().isEmpty()) << "the save entry ends the menu";
+    const QString path = dir.filePath("log.txt");
+    ASSERT_EQ(logWindow.saveLog(path), QString());
+    const QString text = QString::fromUtf8(contentsOf(path));
+    EXPECT_EQ(text.mid(text.indexOf(u'\n') + 1), QStringLiteral("12:00:00 first line\nвторой ␀ line\n"))
+        << "after the line saying when it was saved";
+    EXPECT_NE(logWindow.saveLog(dir.filePath("no-such-folder/log.txt")), QString());
 }
 
 #ifndef Q_OS_WIN

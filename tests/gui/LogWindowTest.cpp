@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTime>
@@ -53,11 +54,11 @@ TEST_F(LogWindow, HasItsCaptionSizeAndStartsHiddenAndEmpty) {
 
 TEST_F(LogWindow, KeepsLinesThatArriveWhileHiddenEachAfterItsTimeOfArrival) {
     const QTime start = QTime::currentTime();
-    session->log().AddLogLine("before");
+    session->log().addLogLine("before");
     fakeHotkeys->press(TFMain::kShowLogHotkey);
-    session->log().AddLogLine("while\r\nshown");
+    session->log().addLogLine("while\r\nshown");
     logWindow.close();
-    session->log().AddLogLine("after");
+    session->log().addLogLine("after");
     EXPECT_EQ(session->log().queue().size(), 4u);
     EXPECT_EQ(session->log().queue().front(), "before") << "the queued line stays as received";
 
@@ -75,7 +76,7 @@ TEST_F(LogWindow, AFullWindowTrimsItsOldestLinesAndSkipsWhatAFloodBringsBeyondAB
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     for (int batch = 0; batch < 30; ++batch) {
         for (int i = 0; i < 500; ++i)
-            session->log().AddLogLine(std::to_string(batch) + "." + std::to_string(i));
+            session->log().addLogLine(std::to_string(batch) + "." + std::to_string(i));
         shownLines(logWindow);
     }
     QStringList lines = memoLines(logWindow);
@@ -84,7 +85,7 @@ TEST_F(LogWindow, AFullWindowTrimsItsOldestLinesAndSkipsWhatAFloodBringsBeyondAB
     EXPECT_EQ(lines.back(), "29.499");
 
     for (int i = 0; i < 5000; ++i)
-        session->log().AddLogLine("flood " + std::to_string(i));
+        session->log().addLogLine("flood " + std::to_string(i));
     lines = memoLines(logWindow);
     ASSERT_EQ(lines.size(), TFTest::kKeptLines);
     EXPECT_EQ(lines.back(), "flood 4999");
@@ -108,7 +109,7 @@ TEST_F(LogWindow, SaysInRussianWhyAReportWasNotShown) {
 TEST_F(LogWindow, ShowsCyrillicAndMakesHiddenBytesVisible) {
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     const std::string received("\xCF\xF0\xE8\0x\ny", 7);
-    session->log().AddLogLine(received);
+    session->log().addLogLine(received);
     // Read before the window is given time, in which the tick would take the line.
     ASSERT_EQ(session->log().queue().size(), 1u);
     EXPECT_EQ(session->log().queue().front(), received);
@@ -118,11 +119,11 @@ TEST_F(LogWindow, ShowsCyrillicAndMakesHiddenBytesVisible) {
 TEST_F(LogWindow, AFloodIsCutForDisplayAndOnlyTheLatestLinesAreKept) {
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     const std::string longLine = std::string(TFTest::kShownChars, 'a') + std::string(1000, 'b');
-    session->log().AddLogLine(longLine);
+    session->log().addLogLine(longLine);
     EXPECT_EQ(session->log().queue().front(), longLine) << "the queue keeps every byte";
     // In batches the window takes whole; beyond that a flood is skipped, as the next test shows.
     for (int i = 0; i < TFTest::kKeptLines; ++i) {
-        session->log().AddLogLine("line " + std::to_string(i));
+        session->log().addLogLine("line " + std::to_string(i));
         if (i % 500 == 499)
             shownLines(logWindow);
     }
@@ -132,14 +133,14 @@ TEST_F(LogWindow, AFloodIsCutForDisplayAndOnlyTheLatestLinesAreKept) {
     EXPECT_EQ(shown.front(), "line 0") << "the cut line was the oldest, so it went";
     EXPECT_EQ(shown.back(), QString("line %1").arg(TFTest::kKeptLines - 1));
 
-    session->log().AddLogLine(longLine);
+    session->log().addLogLine(longLine);
     EXPECT_EQ(memoLines(logWindow).back(),
               QString(TFTest::kShownChars, 'a') + QStringLiteral(" … [не показано байт: 1000]"));
 }
 
 TEST_F(LogWindow, SaysWhenTheQueueDroppedLines) {
-    session->log().AddLogLine(std::string(LineQueue::kByteLimit, 'x'));
-    session->log().AddLogLine("next");
+    session->log().addLogLine(std::string(LineQueue::kByteLimit, 'x'));
+    session->log().addLogLine("next");
     ASSERT_TRUE(QTest::qWaitFor([&] { return session->log().queue().empty(); }, 2000));
     fakeHotkeys->press(TFMain::kShowLogHotkey);
     EXPECT_EQ(noteText(memoLines(logWindow).back()).toStdString(),
@@ -156,6 +157,17 @@ TEST_F(LogWindow, ButtonSendQueuesThePrefixedMessage) {
     EXPECT_EQ(session->log().queue().front(), "??????: \xD2\xE5\xF1\xF2 1");
     session->log().queue().takeFront();
     EXPECT_EQ(session->log().queue().front(), "??????: ");
+}
+
+// At a scale of 2 the drawn 501 x 555 would not fit a small screen.
+TEST_F(LogWindow, FitsTheScreen) {
+    SCOPED_TRACE("device pixel ratio " + std::to_string(main->devicePixelRatioF()));
+    logWindow.showOnce(*main);
+    const QRect room = main->screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(logWindow.frameGeometry()))
+        << logWindow.frameGeometry().width() << "x" << logWindow.frameGeometry().height() << " on " << room.width()
+        << "x" << room.height();
+    EXPECT_EQ(logWindow.Memo2()->size(), logWindow.size() - QSize(4, 2)) << "the text fills the window";
 }
 
 } // namespace

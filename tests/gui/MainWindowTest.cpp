@@ -3,12 +3,15 @@
 #include "gui/GridCellDelegate.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -188,6 +191,29 @@ TEST_F(MainWindow, TheIdentifierAndTheLongestLabelFitTheirColumns) {
     EXPECT_TRUE(fits(QStringLiteral("365855C93D425F2EAA3A55EEB4813D26"), 1));
     EXPECT_TRUE(fits(QStringLiteral("Цифровой идентификатор ПО"), 0));
     EXPECT_TRUE(fits(QStringLiteral("ЗЛВ-РДС(21474)"), 1));
+}
+
+TEST_F(MainWindow, TheThreeRowsAreCopiedByTheGridsMenuAndByCtrlShiftC) {
+    main->showIdentity({"ЗЛВ-РДН/4660", "V10.20", "365855C93D425F2EAA3A55EEB4813D26"});
+    const QString expected = QStringLiteral("Модель прибора\tЗЛВ-РДН/4660\nНомер версии ПО\tV10.20\n"
+                                            "Цифровой идентификатор ПО\t365855C93D425F2EAA3A55EEB4813D26\n");
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(main->StringGridInfo(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+
+    main->showIdentity({" ", " ", " "});
+    QGuiApplication::clipboard()->clear();
+    emit main->StringGridInfo()->customContextMenuRequested(QPoint(10, 10));
+    QMenu *menu = main->findChild<QMenu *>();
+    ASSERT_NE(menu, nullptr) << "no menu on a right-click";
+    ASSERT_EQ(menu->actions().size(), 2) << "Copy, and the bench window";
+    menu->actions().front()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("Модель прибора\t\nНомер версии ПО\t\nЦифровой идентификатор ПО\t\n"))
+        << "a blank cell copies as nothing";
+    menu->close();
 }
 
 } // namespace

@@ -182,7 +182,7 @@ TEST_F(NetworkInstrumentsWindow, ColumnsFitTheWidestValuesAndTheWindowStaysOnThe
 // thousand; a row scrolled into view widens its column at once.
 TEST(NetworkInstrumentsColumns, ARowScrolledIntoViewWidensItsColumn) {
     TFNetwork window;
-    sdevices report;
+    DeviceReport report;
     const IdentityTriple identity{"ЗЛВ-РДС(25)", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
     for (int i = 10; i < 60; ++i) {
         report.number = std::to_string(2500000 + i);

@@ -196,5 +196,18 @@ TEST_F(PortTexts, TheFieldShowsItsWholeTextOrItsEndWithTheFailureMarkBesideIt) {
     EXPECT_EQ(button.geometry(), QRect(76, 4, 309, 20));
 }
 
+TEST_F(PortTexts, TheDropDownShowsEachSystemPortsDetailsAndPutsItsPathIntoTheField) {
+    build({.serialPorts = {{"/dev/ttyUSB3", "FT232R USB UART", "FTDI", "A12345", 0x0403, 0x6001},
+                           {"/dev/ttyS0", "", "", "", std::nullopt, std::nullopt}}});
+    auto &chooser = static_cast<PortComboBox &>(*main->ComboBoxCOM());
+    chooser.refreshSystemPorts();
+    const int usb = chooser.findText("/dev/ttyUSB3", Qt::MatchExactly);
+    ASSERT_GE(usb, 30);
+    EXPECT_EQ(chooser.itemData(usb, PortComboBox::kDetailsRole).toString(), "FT232R USB UART, FTDI, 0403:6001, A12345");
+    EXPECT_EQ(chooser.itemData(chooser.findText("/dev/ttyS0"), PortComboBox::kDetailsRole).toString(), "");
+    chooser.setCurrentIndex(usb);
+    EXPECT_EQ(chooser.lineEdit()->text(), "/dev/ttyUSB3");
+}
+
 } // namespace
 } // namespace zlv::testing

@@ -1,7 +1,7 @@
 // What the window remembers between starts, read within bounds whatever the file holds.
 #include "MainWindowFixture.h"
 
-#include "gui/WindowSettings.h"
+#include "present/UserSettings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(RememberedPort, IsTheFileQtKeepsTheProgramsSettingsIn) {
-    EXPECT_EQ(WindowSettings().fileName(), settingsFile());
+    EXPECT_EQ(UserSettings().fileName(), settingsFile());
     main->ComboBoxCOM()->setEditText(QStringLiteral("COM7"));
     identify();
     EXPECT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("zlv-analyser"),
@@ -47,7 +47,7 @@ TEST_F(RememberedPort, AValueLongerThanAnyPortPathIsAbsent) {
     const struct {
         qint64 chars;
         bool restored;
-    } cases[] = {{WindowSettings::kValueLimit, true}, {WindowSettings::kValueLimit + 1, false}};
+    } cases[] = {{UserSettings::kValueLimit, true}, {UserSettings::kValueLimit + 1, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.chars);
         writeSettings(c.chars);
@@ -60,7 +60,7 @@ TEST_F(RememberedPort, AValueLongerThanAnyPortPathIsAbsent) {
     // Nor is so long a text kept: the remembered port stays the one before.
     main->ComboBoxCOM()->setEditText(QStringLiteral("COM7"));
     identify();
-    main->ComboBoxCOM()->setEditText(QStringLiteral("/dev/") + QString(WindowSettings::kValueLimit, u'y'));
+    main->ComboBoxCOM()->setEditText(QStringLiteral("/dev/") + QString(UserSettings::kValueLimit, u'y'));
     identify();
     build({});
     EXPECT_EQ(main->ComboBoxCOM()->currentText(), QStringLiteral("COM7"));
@@ -81,6 +81,21 @@ TEST_F(RememberedPort, AFileLargerThanRealSettingsIsNotReadAndTheNextPressWrites
     EXPECT_LT(QFileInfo(settingsFile()).size(), 1024);
     build({});
     EXPECT_EQ(main->ComboBoxCOM()->currentText(), QStringLiteral("COM7"));
+}
+
+TEST_F(RememberedPort, IsTheLastOneChosenAndAnItemIsChosenAgain) {
+    EXPECT_EQ(main->ComboBoxCOM()->currentText(), "COM1") << "the first start";
+    main->ComboBoxCOM()->setEditText("/dev/ttyUSB7");
+    identify();
+    build({});
+    EXPECT_EQ(main->ComboBoxCOM()->currentText(), "/dev/ttyUSB7");
+    EXPECT_EQ(main->ComboBoxCOM()->currentIndex(), -1);
+
+    main->ComboBoxCOM()->setCurrentIndex(4);
+    identify();
+    build({});
+    EXPECT_EQ(main->ComboBoxCOM()->currentText(), "COM5");
+    EXPECT_EQ(main->ComboBoxCOM()->currentIndex(), 4) << "a remembered item is chosen again, not typed";
 }
 
 } // namespace

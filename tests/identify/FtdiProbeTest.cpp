@@ -1,4 +1,5 @@
 #include "identify/FtdiProbe.h"
+#include "support/FakeFtdi.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,14 @@
 namespace zlv {
 namespace {
 
-class FakeFtdiList : public FtdiDeviceList {
-public:
-    std::optional<std::vector<FtdiDeviceInfo>> devices = std::vector<FtdiDeviceInfo>{};
-    std::optional<std::vector<FtdiDeviceInfo>> listDevices() override { return devices; }
-};
-
 class FtdiProbeTest : public ::testing::Test {
 protected:
     FtdiResult find(std::optional<std::vector<FtdiDeviceInfo>> devices) {
         list.devices = std::move(devices);
-        return probe.FindFtdiInstrument();
+        return probe.findFtdiInstrument();
     }
 
-    FakeFtdiList list;
+    fakes::FakeFtdiDeviceList list;
     std::vector<std::string> lines;
     FtdiProbe probe{list, [this](const std::string &line) { lines.push_back(line); }};
 };

@@ -18,11 +18,11 @@ constexpr std::uint16_t vendor = 0x0483;
 
 class HidProbeTest : public ::testing::Test {
 protected:
-    void SetUp() override { probe.BindHidLibrary(); }
+    void SetUp() override { probe.bindHidLibrary(); }
 
     bool findWith(std::vector<FakeHidInterface> interfaces) {
         bus.interfaces = std::move(interfaces);
-        return probe.FindHidInstrument();
+        return probe.findHidInstrument();
     }
 
     FakeHidBus bus;
@@ -35,7 +35,7 @@ TEST(HexDigitValue, OnlyDigitsAndUpperCaseHexLettersHaveAValue) {
         const char c = static_cast<char>(byte);
         const auto at = digits.find(c);
         SCOPED_TRACE(byte);
-        EXPECT_EQ(HexDigitValue(c), at == std::string::npos ? 0u : at);
+        EXPECT_EQ(hexDigitValue(c), at == std::string::npos ? 0u : at);
     }
 }
 
@@ -67,7 +67,7 @@ TEST_F(HidProbeTest, ModelCodeComesFromTheFirstTwoSerialCharacters) {
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::vector<int>(c.serial.begin(), c.serial.end())));
         EXPECT_TRUE(findWith({{vendor, 0x9912, c.serial}}));
-        EXPECT_EQ(probe.HidModelCode(), c.code);
+        EXPECT_EQ(probe.hidModelCode(), c.code);
     }
 }
 
@@ -75,7 +75,7 @@ TEST_F(HidProbeTest, FirstMatchWinsAndNoOtherInterfaceIsAskedForItsSerial) {
     EXPECT_TRUE(
         findWith({{0x1234, 0x9912, u"11"}, {vendor, 0x5750, u"22"}, {vendor, 0x3257, u"1C"}, {vendor, 0x9912, u"1D"}}));
 
-    EXPECT_EQ(probe.HidModelCode(), 28);
+    EXPECT_EQ(probe.hidModelCode(), 28);
     EXPECT_EQ(bus.interfaces[0].serialReads, 0);
     EXPECT_EQ(bus.interfaces[1].serialReads, 0);
     EXPECT_EQ(bus.interfaces[2].serialReads, 1);
@@ -85,22 +85,22 @@ TEST_F(HidProbeTest, FirstMatchWinsAndNoOtherInterfaceIsAskedForItsSerial) {
 TEST_F(HidProbeTest, OtherProductsAndVendorsAreNotInstruments) {
     EXPECT_FALSE(findWith({{vendor, 0x5750, u"1C"}, {0x0484, 0x9912, u"1C"}, {0x3257, 0x0483, u"1C"}}));
     EXPECT_FALSE(findWith({}));
-    EXPECT_EQ(probe.HidModelCode(), 0);
+    EXPECT_EQ(probe.hidModelCode(), 0);
 }
 
 TEST_F(HidProbeTest, UnreadableSerialFindsTheInstrumentAndKeepsTheLastCode) {
     EXPECT_TRUE(findWith({{vendor, 0x9912, std::nullopt}}));
-    EXPECT_EQ(probe.HidModelCode(), 0);
+    EXPECT_EQ(probe.hidModelCode(), 0);
 
     EXPECT_TRUE(findWith({{vendor, 0x9912, u"1C"}}));
     EXPECT_FALSE(findWith({}));
     EXPECT_TRUE(findWith({{vendor, 0x3257, std::nullopt}}));
-    EXPECT_EQ(probe.HidModelCode(), 28);
+    EXPECT_EQ(probe.hidModelCode(), 28);
 }
 
 TEST_F(HidProbeTest, ReleaseEndsTheBindingOnce) {
-    probe.ReleaseHidLibrary();
-    probe.ReleaseHidLibrary();
+    probe.releaseHidLibrary();
+    probe.releaseHidLibrary();
 
     EXPECT_EQ(bus.exitCalls, 1);
     EXPECT_FALSE(findWith({{vendor, 0x9912, u"1C"}}));
@@ -113,16 +113,16 @@ TEST(HidProbeBinding, FailedBindingFindsNothingForTheRestOfTheRunAndIsNeverRetri
     bus.interfaces = {{vendor, 0x9912, u"1C"}};
     HidProbe probe(bus);
 
-    probe.BindHidLibrary();
-    EXPECT_FALSE(probe.FindHidInstrument());
-    probe.BindHidLibrary();
-    EXPECT_FALSE(probe.FindHidInstrument());
-    probe.ReleaseHidLibrary();
+    probe.bindHidLibrary();
+    EXPECT_FALSE(probe.findHidInstrument());
+    probe.bindHidLibrary();
+    EXPECT_FALSE(probe.findHidInstrument());
+    probe.releaseHidLibrary();
 
     EXPECT_EQ(bus.initCalls, 1);
     EXPECT_EQ(bus.enumerations, 0);
     EXPECT_EQ(bus.exitCalls, 0);
-    EXPECT_EQ(probe.HidModelCode(), 0);
+    EXPECT_EQ(probe.hidModelCode(), 0);
 }
 
 TEST(HidProbeBinding, BindsOnceAndFindsNothingBeforeBinding) {
@@ -130,10 +130,10 @@ TEST(HidProbeBinding, BindsOnceAndFindsNothingBeforeBinding) {
     bus.interfaces = {{vendor, 0x9912, u"1C"}};
     HidProbe probe(bus);
 
-    EXPECT_FALSE(probe.FindHidInstrument());
-    probe.BindHidLibrary();
-    probe.BindHidLibrary();
-    EXPECT_TRUE(probe.FindHidInstrument());
+    EXPECT_FALSE(probe.findHidInstrument());
+    probe.bindHidLibrary();
+    probe.bindHidLibrary();
+    EXPECT_TRUE(probe.findHidInstrument());
     EXPECT_EQ(bus.initCalls, 1);
 }
 

@@ -1,4 +1,5 @@
 #include "identify/IdentificationSequence.h"
+#include "support/FakeFtdi.h"
 #include "support/FakeHid.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +14,15 @@
 namespace zlv {
 namespace {
 
-class FakeFtdiList : public FtdiDeviceList {
-public:
-    std::vector<FtdiDeviceInfo> devices;
-    std::optional<std::vector<FtdiDeviceInfo>> listDevices() override { return devices; }
-};
-
 class FakePort : public PortProbe {
 public:
-    std::uint32_t ProbePort() override {
+    std::uint32_t probePort() override {
         ++probes;
         if (error)
             throw *error;
         return answer;
     }
-    std::optional<std::uint16_t> ReadDeviceWord(std::uint8_t address) override {
+    std::optional<std::uint16_t> readDeviceWord(std::uint8_t address) override {
         addresses.push_back(address);
         return word;
     }
@@ -54,9 +49,9 @@ const std::string firstIdentifier = "365855C93D425F2EAA3A55EEB4813D26";
 
 class SequenceFixture {
 protected:
-    SequenceFixture() { hid.BindHidLibrary(); }
+    SequenceFixture() { hid.bindHidLibrary(); }
 
-    FakeFtdiList ftdiList;
+    fakes::FakeFtdiDeviceList ftdiList;
     std::vector<std::string> logWindow;
     FtdiProbe ftdi{ftdiList, [this](const std::string &line) { logWindow.push_back(line); }};
     FakePort port;
@@ -131,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 class Sequence : public SequenceFixture, public ::testing::Test {};
 
 TEST_F(Sequence, FtdiMatchLeavesThePortAndHidUntouched) {
-    ftdiList.devices = {{"FT77", "ZLV-RDN"}};
+    ftdiList.devices = std::vector<FtdiDeviceInfo>{{"FT77", "ZLV-RDN"}};
     port.answer = 1;
     port.word = 7;
     hidBus.interfaces = hidWith1C;
@@ -164,13 +159,13 @@ TEST_F(Sequence, SilentPortReadsNoWord) {
 
 // The journal records the deciding converter's description and the HID model code, second family included.
 TEST_F(Sequence, TheOutcomeCarriesWhatTheDecidingProbeRead) {
-    ftdiList.devices = {{"FT1", "ZLV-RDN one"}, {"X", "other"}, {"FT77", "ZLV-RDN two"}};
+    ftdiList.devices = std::vector<FtdiDeviceInfo>{{"FT1", "ZLV-RDN one"}, {"X", "other"}, {"FT77", "ZLV-RDN two"}};
     const IdentificationOutcome ftdiOutcome = sequence.run();
     EXPECT_EQ(ftdiOutcome.ftdiSerial, "FT77");
     EXPECT_EQ(ftdiOutcome.ftdiDescription, "ZLV-RDN two");
     EXPECT_FALSE(ftdiOutcome.hidModelCode);
 
-    ftdiList.devices = {};
+    ftdiList.devices = std::vector<FtdiDeviceInfo>{};
     hidBus.interfaces = hidWith1C;
     const IdentificationOutcome hidOutcome = sequence.run();
     EXPECT_EQ(hidOutcome.hidModelCode, 0x1C);

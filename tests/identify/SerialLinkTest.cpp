@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_F(SerialLinkTest, ProbeOfSilentPortSendsOneByteWithElevenReadsAndCloses) {
-    EXPECT_EQ(link.ProbePort(), 0u);
+    EXPECT_EQ(link.probePort(), 0u);
     std::vector<std::string> expected{"open " + com1, "discard 0", "w 37"};
     expected.insert(expected.end(), 11, "r -");
     expected.push_back("close");
@@ -126,7 +126,7 @@ TEST_F(SerialLinkTest, ProbeTakesAnyByteUpToItsLastAttempt) {
             scriptQuiet(device);
         device.scriptEmpty(c.emptyReads);
         device.script({0x00});
-        EXPECT_EQ(link.ProbePort(), c.found);
+        EXPECT_EQ(link.probePort(), c.found);
         EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 37"), c.probeBytes);
         EXPECT_EQ(device.trace.back(), "close");
     }
@@ -136,7 +136,7 @@ TEST_F(SerialLinkTest, ProbeWaitsOutAnEarlierRunsBytesBeforeItsFirstByte) {
     // Three bytes waiting, then one more on its way, then the quiet line.
     device.discards = {3};
     device.script({0x34, std::nullopt, std::nullopt, 0x55});
-    EXPECT_EQ(link.ProbePort(), 1u);
+    EXPECT_EQ(link.probePort(), 1u);
     const std::vector<std::string> expected{"open " + com1, "discard 3", "r 34", "r -", "r -", "w 37", "r 55", "close"};
     EXPECT_EQ(device.trace, expected);
 }
@@ -144,7 +144,7 @@ TEST_F(SerialLinkTest, ProbeWaitsOutAnEarlierRunsBytesBeforeItsFirstByte) {
 TEST_F(SerialLinkTest, LineThatNeverFallsQuietIsNoInstrument) {
     device.discards = {5};
     device.reads.assign(5000, std::uint8_t{0xEE});
-    EXPECT_EQ(link.ProbePort(), 0u);
+    EXPECT_EQ(link.probePort(), 0u);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 37"), 0);
     EXPECT_LT(device.readAttempts, 2000);
     EXPECT_FALSE(device.isOpen);
@@ -152,30 +152,30 @@ TEST_F(SerialLinkTest, LineThatNeverFallsQuietIsNoInstrument) {
 
 TEST_F(SerialLinkTest, UnopenablePortIsAbsentAtOnce) {
     device.openSucceeds = false;
-    EXPECT_EQ(link.ProbePort(), 0u);
-    EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
+    EXPECT_EQ(link.probePort(), 0u);
+    EXPECT_EQ(link.readDeviceWord(82), std::nullopt);
     EXPECT_EQ(device.readAttempts, 0);
     EXPECT_FALSE(device.isOpen);
 }
 
 TEST_F(SerialLinkTest, ATextThatNamesNoPortRaisesBeforeAnyPortIsOpened) {
     choice = {"COMX", -1};
-    EXPECT_THROW(link.ProbePort(), PortNameError);
+    EXPECT_THROW(link.probePort(), PortNameError);
     EXPECT_TRUE(device.trace.empty());
 }
 
 TEST_F(SerialLinkTest, ShortChooserTextRaisesBeforeAnyPortIsOpened) {
     choice = {"COM", 2};
-    EXPECT_THROW(link.ProbePort(), PortNameError);
-    EXPECT_THROW(link.ReadDeviceWord(82), PortNameError);
+    EXPECT_THROW(link.probePort(), PortNameError);
+    EXPECT_THROW(link.readDeviceWord(82), PortNameError);
     EXPECT_TRUE(device.trace.empty());
 }
 
 TEST_F(SerialLinkTest, ChooserIsReadAtEveryOpen) {
     device.script({0x01});
-    link.ProbePort();
+    link.probePort();
     choice = {"COM30", 29};
-    link.ProbePort();
+    link.probePort();
     EXPECT_EQ(device.trace.front(), "open " + com1);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "open " + com30), 1);
 }
@@ -196,7 +196,7 @@ TEST_F(SerialLinkTest, WordReadSendsTransactionsHighByteFirstAndEchoesData) {
         SCOPED_TRACE(int(c.address));
         device.trace.clear();
         scriptWord(device, c.address, 0x12, 0x34);
-        EXPECT_EQ(link.ReadDeviceWord(c.address), 4660);
+        EXPECT_EQ(link.readDeviceWord(c.address), 4660);
         std::vector<std::string> expected{"open " + com1, "discard 0"};
         std::ranges::copy(transactionTrace(c.addressHigh, c.highByteLow, "12"), std::back_inserter(expected));
         std::ranges::copy(transactionTrace(c.addressHigh, c.lowByteLow, "34"), std::back_inserter(expected));
@@ -212,7 +212,7 @@ TEST_F(SerialLinkTest, WordIsUnsigned) {
     };
     for (const Case &c : {Case{0xFF, 0xFF, 65535}, Case{0x00, 0x00, 0}, Case{0x80, 0x01, 32769}}) {
         scriptWord(device, 82, c.high, c.low);
-        EXPECT_EQ(link.ReadDeviceWord(82), c.word);
+        EXPECT_EQ(link.readDeviceWord(82), c.word);
     }
 }
 
@@ -223,7 +223,7 @@ TEST_F(SerialLinkTest, WordReadWaitsThroughShortSilences) {
     device.script({0x03, 0x00, 0xA4});
     device.scriptEmpty(24);
     device.script({0x02});
-    EXPECT_EQ(link.ReadDeviceWord(82), 0x0102);
+    EXPECT_EQ(link.readDeviceWord(82), 0x0102);
 }
 
 // Out of step: the instrument answers the address high byte with something else. The link brings
@@ -236,7 +236,7 @@ TEST_F(SerialLinkTest, ReplyThatIsNoEchoResynchronisesAndRetriesOnce) {
     device.script({0x37});
     scriptQuiet(device);
     scriptWord(device, 82, 0x12, 0x34);
-    EXPECT_EQ(link.ReadDeviceWord(82), 0x1234);
+    EXPECT_EQ(link.readDeviceWord(82), 0x1234);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 37"), 2);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w A5"), 1) << "the bad transaction went on";
 }
@@ -257,7 +257,7 @@ TEST_F(SerialLinkTest, OutOfStepTwiceGivesNoValue) {
         device.reads.insert(device.reads.end(), c.eachTry.begin(), c.eachTry.end());
         device.script({std::nullopt, std::nullopt, 0x37, std::nullopt, std::nullopt, 0x37, std::nullopt, std::nullopt});
         device.reads.insert(device.reads.end(), c.eachTry.begin(), c.eachTry.end());
-        EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
+        EXPECT_EQ(link.readDeviceWord(82), std::nullopt);
         EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 03"), 2) << "one retry, no more";
         EXPECT_EQ(device.trace.back(), "close");
     }
@@ -278,13 +278,13 @@ TEST_F(SerialLinkTest, ResynchronisingWaitsForTwoSingleEchoesInARow) {
     device.script({0x37});
     scriptQuiet(device);
     scriptWord(device, 82, 0x12, 0x34);
-    EXPECT_EQ(link.ReadDeviceWord(82), 0x1234);
+    EXPECT_EQ(link.readDeviceWord(82), 0x1234);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 37"), 5);
 }
 
 TEST_F(SerialLinkTest, InstrumentFallingSilentIsGivenUpAfterAboutASecondAndCloses) {
     device.script({0x03, 0x00});
-    EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
+    EXPECT_EQ(link.readDeviceWord(82), std::nullopt);
     // The reply to the address low byte never comes: 25 empty reads of 40 ms, and no byte more sent.
     EXPECT_EQ(device.readAttempts, 2 + 25);
     const std::vector<std::string> sent{"w 03", "w 00", "w A5"};
@@ -297,7 +297,7 @@ TEST_F(SerialLinkTest, InstrumentFallingSilentIsGivenUpAfterAboutASecondAndClose
 
 TEST_F(SerialLinkTest, DataByteNeverCameIsNotEchoed) {
     device.script({0x03, 0x00, 0xA5});
-    EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
+    EXPECT_EQ(link.readDeviceWord(82), std::nullopt);
     EXPECT_EQ(std::count(device.trace.begin(), device.trace.end(), "w 00"), 1);
     EXPECT_EQ(device.trace.back(), "close");
 }

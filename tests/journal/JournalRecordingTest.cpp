@@ -226,6 +226,11 @@ TEST(Journal, ANoteIsANewEntryNamingAnEarlierOne) {
     EXPECT_EQ(entries[1].noteOn, first);
     EXPECT_EQ(entries[1].note, "поверка: пломба цела");
     EXPECT_TRUE(journal.verify().firstBroken == std::nullopt);
+
+    EXPECT_EQ(journal.find(first), entries[0]);
+    EXPECT_EQ(journal.find(note), entries[1]);
+    EXPECT_EQ(journal.find(note + 1), std::nullopt);
+    EXPECT_EQ(journal.find(0), std::nullopt);
 }
 
 TEST(Journal, TheFilterSelectsByNumberAndTime) {

@@ -60,6 +60,17 @@ zlv-instrument-sim --help | grep -q -- --number || fail "the installed zlv-instr
 version=$(dpkg-deb -f "$deb" Version)
 [ "$(zlv-analyser --version)" = "zlv-analyser $version" ] || fail "zlv-analyser --version does not say $version"
 echo "installed: $(zlv-analyser --version)"
+# The installed record writer, with no display: an identification recorded, then its record.
+zlv-instrument-sim --number 4660 >"$work/sim" &
+sim=$!
+for _ in $(seq 100); do [ -s "$work/sim" ] && break; sleep 0.1; done
+env -u DISPLAY -u WAYLAND_DISPLAY zlv-analyser --identify --port "$(head -n 1 "$work/sim")" \
+    --journal "$work/journal.sqlite" >/dev/null || fail "the installed zlv-analyser identified nothing"
+kill "$sim"
+wait "$sim" 2>/dev/null || true
+env -u DISPLAY -u WAYLAND_DISPLAY zlv-analyser --record 1 --pdf "$work/record.pdf" --journal "$work/journal.sqlite" ||
+    fail "the installed zlv-analyser wrote no record"
+pdftotext "$work/record.pdf" - | grep -q "ЗЛВ-РДН/4660" || fail "the installed record does not show the instrument"
 tests/hotkeys/run-under-xvfb.sh "$here/check-installed-window.sh"
 
 echo "== remove"

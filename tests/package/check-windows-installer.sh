@@ -61,7 +61,7 @@ check() {
     folder=$(winepath -u "$location" 2>/dev/null)
     # shellcheck disable=SC2053 # the place is a pattern
     [[ "$folder" == $WINEPREFIX/dosdevices/c:/$place ]] || fail "$root: installed into $location"
-    for file in zlv-analyser.exe zlv-analyser.com zlv-window.dll uninstall.exe Qt6Core.dll platforms/qwindows.dll \
+    for file in zlv-analyser.exe zlv-analyser.com zlv-window.dll zlv-record.dll uninstall.exe Qt6Core.dll platforms/qwindows.dll \
         translations/qtbase_ru.qm LICENSE.txt README.txt; do
         [ -f "$folder/$file" ] || fail "$root: not installed in $location: $file"
     done

@@ -38,7 +38,7 @@ TEST_F(InstrumentTableTest, OneRowPerInstrumentKnownByItsAddressAndNumber) {
     EXPECT_EQ(first.shown, 1u);
     EXPECT_EQ(first.notShown, 1u);
     EXPECT_EQ(first.lastFailure.field, 5);
-    EXPECT_EQ(first.lastFailure.name, "value3");
+    EXPECT_EQ(first.lastFailure.fault, FieldFault::NotDecimal);
     EXPECT_EQ(first.lastReport, oleDate(2024, 5, 17) + oleTimeOfDay(18, 0, 0, 0));
     EXPECT_EQ(table.rows()[1].identity.model, "ЗЛВ-РДС(37)");
     EXPECT_EQ(table.rows()[1].lastFailure.field, -1);

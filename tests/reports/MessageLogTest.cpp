@@ -38,7 +38,7 @@ TEST(MessageLog, SplitsOnlyAtCrLfAndKeepsEveryByte) {
     for (const auto &c : cases) {
         RecordingMirror mirror;
         MessageLog log(mirror);
-        log.AddLogLine(c.text);
+        log.addLogLine(c.text);
         EXPECT_EQ(drain(log), c.lines) << testing::PrintToString(c.text);
     }
 }
@@ -46,19 +46,19 @@ TEST(MessageLog, SplitsOnlyAtCrLfAndKeepsEveryByte) {
 TEST(MessageLog, AppendsAtTheEndAndIsConsumedFromTheTop) {
     RecordingMirror mirror;
     MessageLog log(mirror);
-    log.AddLogLine("first");
-    log.AddLogLine("second\r\nthird");
+    log.addLogLine("first");
+    log.addLogLine("second\r\nthird");
     ASSERT_EQ(log.queue().size(), 3u);
     EXPECT_EQ(log.queue().takeFront(), "first");
-    log.AddLogLine("fourth");
+    log.addLogLine("fourth");
     EXPECT_EQ(drain(log), (std::vector<std::string>{"second", "third", "fourth"}));
 }
 
 TEST(MessageLog, MirrorsEveryLineItQueues) {
     RecordingMirror mirror;
     MessageLog log(mirror);
-    log.AddLogLine("one");
-    log.AddLogLine("two\r\nthree");
+    log.addLogLine("one");
+    log.addLogLine("two\r\nthree");
     EXPECT_EQ(mirror.lines, (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(log.queue().size(), 3u);
 }

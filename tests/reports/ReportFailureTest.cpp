@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
 namespace zlv {
 void PrintTo(const ReportFailure &failure, std::ostream *out) {
-    *out << "field " << failure.field << " " << failure.name << " '" << failure.text << "': " << failure.reason;
+    *out << "field " << failure.field << " '" << failure.text << "': fault " << static_cast<int>(failure.fault);
 }
 } // namespace zlv
 
@@ -34,34 +35,37 @@ TEST_F(ReportFailureTest, NamesTheFailingFieldByItsMemberAndSaysWhy) {
     const struct {
         int field;
         std::string text;
-        ReportFailure expected;
+        FieldFault fault;
+        std::string name;
+        std::optional<DatePart> datePart;
     } cases[] = {
-        {5, "bad", {5, "value3", "bad", "not a decimal number"}},
-        {6, "", {6, "value4", "", "empty"}},
-        {7, "2O24", {7, "reportTime", "2O24", "not an integer (the year)"}},
-        {12, "5s", {12, "reportTime", "5s", "not an integer (the second)"}},
-        {13, "0x", {13, "byte1", "0x", "not an integer"}},
-        {19, "x", {19, "integer1", "x", "not a decimal number"}},
-        {20, "42 ", {20, "integer2", "42 ", "not an integer"}},
-        {22, "-", {22, "seriesValue2[0]", "-", "not a decimal number"}},
-        {39, "\xC1", {39, "seriesTime[2]", "\xC1", "not an integer (the year)"}},
-        {60, "z", {60, "seriesTime[4]", "z", "not an integer (the second)"}},
+        {5, "bad", FieldFault::NotDecimal, "value3", std::nullopt},
+        {6, "", FieldFault::Empty, "value4", std::nullopt},
+        {7, "2O24", FieldFault::NotInteger, "reportTime", DatePart::Year},
+        {12, "5s", FieldFault::NotInteger, "reportTime", DatePart::Second},
+        {13, "0x", FieldFault::NotInteger, "byte1", std::nullopt},
+        {19, "x", FieldFault::NotDecimal, "integer1", std::nullopt},
+        {20, "42 ", FieldFault::NotInteger, "integer2", std::nullopt},
+        {22, "-", FieldFault::NotDecimal, "seriesValue2[0]", std::nullopt},
+        {39, "\xC1", FieldFault::NotInteger, "seriesTime[2]", DatePart::Year},
+        {60, "z", FieldFault::NotInteger, "seriesTime[4]", DatePart::Second},
     };
     for (const auto &c : cases) {
         const std::string line =
             ReportBuilder("2512345").field(static_cast<std::size_t>(c.field), c.text).text() + "10.0.0.7@";
-        EXPECT_EQ(failureOf(line), c.expected) << "field " << c.field;
+        EXPECT_EQ(failureOf(line), (ReportFailure{c.field, c.fault, c.text})) << "field " << c.field;
+        EXPECT_EQ(reportFieldName(c.field), c.name) << "field " << c.field;
+        EXPECT_EQ(reportDatePart(c.field), c.datePart) << "field " << c.field;
     }
 }
 
-TEST_F(ReportFailureTest, EveryConvertedFieldIsNamedWhereTheProcessorReadsIt) {
-    // The names follow the processor's own reading order, whatever field fails.
+TEST_F(ReportFailureTest, EveryConvertedFieldFailsAtItsOwnIndex) {
+    // The processor counts the fields in its own reading order, whatever field fails.
     for (int field = 3; field <= 60; ++field) {
         const std::string line =
             ReportBuilder("2512345").field(static_cast<std::size_t>(field), "?").text() + "10.0.0.7@";
         const ReportFailure failure = failureOf(line);
         EXPECT_EQ(failure.field, field);
-        EXPECT_EQ(failure.name, reportFieldName(field));
         EXPECT_EQ(failure.text, "?");
     }
 }
@@ -74,13 +78,14 @@ TEST_F(ReportFailureTest, TheFirstFailureWinsAndAShortReportFailsAtItsFirstMissi
     std::string tenFields;
     for (const char *field : {"sgnthpb", "2512345", "ZLV", "1", "2", "3", "4", "24", "5", "17"})
         tenFields += std::string(field) + "@";
-    EXPECT_EQ(failureOf(tenFields + "10.0.0.7@"),
-              (ReportFailure{10, "reportTime", "10.0.0.7", "not an integer (the hour)"}));
+    EXPECT_EQ(failureOf(tenFields + "10.0.0.7@"), (ReportFailure{10, FieldFault::NotInteger, "10.0.0.7"}));
+    EXPECT_EQ(reportDatePart(10), DatePart::Hour);
 }
 
 TEST_F(ReportFailureTest, ANumberThatIsNoIntegerFailsAtFieldOne) {
-    EXPECT_EQ(failureOf(ReportBuilder("25.5").text() + "10.0.0.7@"),
-              (ReportFailure{1, "number", "25.5", "not a 32-bit integer"}));
+    EXPECT_EQ(failureOf(ReportBuilder("25.5").text() + "10.0.0.7@"), (ReportFailure{1, FieldFault::NotInt32, "25.5"}));
+    EXPECT_EQ(failureOf(ReportBuilder("").text() + "10.0.0.7@"), (ReportFailure{1, FieldFault::Empty, ""}));
+    EXPECT_EQ(reportFieldName(1), "number");
 }
 
 TEST_F(ReportFailureTest, AShownReportOrANonReportNamesNothing) {

@@ -15,11 +15,11 @@ using namespace zlv;
 std::vector<std::string> allFields(std::string_view line, int count) {
     std::vector<std::string> fields;
     for (int i = 0; i < count; ++i)
-        fields.emplace_back(NextField(line));
+        fields.emplace_back(nextField(line));
     return fields;
 }
 
-TEST(NextField, SplitsAtEachFieldEndAndReadsEmptyOnceNoneIsLeft) {
+TEST(nextField, SplitsAtEachFieldEndAndReadsEmptyOnceNoneIsLeft) {
     struct Case {
         std::string line;
         std::vector<std::string> fields;
@@ -37,7 +37,7 @@ TEST(NextField, SplitsAtEachFieldEndAndReadsEmptyOnceNoneIsLeft) {
         std::string_view rest = c.line;
         EXPECT_EQ(allFields(rest, static_cast<int>(c.fields.size())), c.fields) << c.line;
         for (std::size_t i = 0; i < c.fields.size(); ++i)
-            NextField(rest);
+            nextField(rest);
         EXPECT_EQ(rest, c.rest) << c.line;
     }
 }

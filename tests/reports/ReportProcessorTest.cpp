@@ -33,7 +33,7 @@ TEST_F(ReportProcessorTest, ReadsEveryFieldOfAReportIntoItsMember) {
 
     EXPECT_EQ(processor.processLine(line(report)), kShown25);
 
-    const sdevices &r = processor.record();
+    const DeviceReport &r = processor.record();
     EXPECT_EQ(r.number, "2512345");
     EXPECT_EQ(r.code, "g1");
     EXPECT_EQ(r.text, " North ");
@@ -79,7 +79,7 @@ TEST_F(ReportProcessorTest, NumberWithoutAnIntegerValueIsNotShownButIsStored) {
 
 TEST_F(ReportProcessorTest, AfterAFailureLaterNumericMembersKeepTheEarlierReport) {
     ASSERT_TRUE(processor.processLine(line(ReportBuilder("2512345"))));
-    const sdevices earlier = processor.record();
+    const DeviceReport earlier = processor.record();
 
     now = {2024, 6, 1, 9, 15, 0, 0};
     ReportBuilder report("3700000");
@@ -87,7 +87,7 @@ TEST_F(ReportProcessorTest, AfterAFailureLaterNumericMembersKeepTheEarlierReport
     report.field(7, "25").field(13, "9").field(19, "77").field(20, "88").field(21, "55").field(60, "30");
     EXPECT_EQ(processor.processLine(line(report, "192.168.1.5")), std::nullopt);
 
-    const sdevices &r = processor.record();
+    const DeviceReport &r = processor.record();
     EXPECT_EQ(r.number, "3700000");
     EXPECT_EQ(r.code, "g1");
     EXPECT_EQ(r.text, "South");
@@ -112,7 +112,7 @@ TEST_F(ReportProcessorTest, MissingOrEmptyFieldsFailTheReport) {
     std::string tenFields;
     std::string_view rest = full;
     for (int i = 0; i < 10; ++i)
-        tenFields.append(NextField(rest)).append("@");
+        tenFields.append(nextField(rest)).append("@");
 
     EXPECT_EQ(processor.processLine(tenFields), std::nullopt);
     EXPECT_EQ(processor.record().address, "");
@@ -131,7 +131,7 @@ TEST_F(ReportProcessorTest, TagOutsideFieldZeroStillReadsTheLine) {
 }
 
 TEST_F(ReportProcessorTest, LinesWithoutTheExactTagChangeNothing) {
-    const sdevices before = processor.record();
+    const DeviceReport before = processor.record();
     std::string upper = line(ReportBuilder("2512345"));
     upper.replace(0, 7, "SGNTHPB");
     EXPECT_EQ(processor.processLine(upper), std::nullopt);
@@ -194,7 +194,7 @@ TEST_F(ReportProcessorTest, TickWithLogLinesOnlyWritesNothing) {
     std::deque<std::string> queue{"??????: hi", "", "127.0.0.1@"};
     EXPECT_TRUE(tick(processor, queue).empty());
     EXPECT_TRUE(queue.empty());
-    EXPECT_EQ(processor.record(), sdevices{});
+    EXPECT_EQ(processor.record(), DeviceReport{});
 }
 
 TEST_F(ReportProcessorTest, TickShowsReportsInQueueOrderSoTheLastShownRemains) {

@@ -192,43 +192,7 @@
     </message>
 </context>
 <context>
-    <name>zlv::TFTest</name>
-    <message>
-        <source>Save As…</source>
-        <translation>Сохранить как…</translation>
-    </message>
-    <message>
-        <source>Save the log</source>
-        <translation>Сохранить журнал</translation>
-    </message>
-    <message>
-        <source>Text files (*.txt);;All files (*)</source>
-        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
-    </message>
-    <message>
-        <source>The log could not be saved to %1: %2.</source>
-        <translation>Журнал не удалось сохранить в %1: %2.</translation>
-    </message>
-    <message>
-        <source>Log saved %1 by %2</source>
-        <translation>Журнал сохранён %1 программой %2</translation>
-    </message>
-    <message numerus="yes">
-        <source> … [%n more byte(s) not shown]</source>
-        <translation>
-            <numerusform> … [не показано байт: %n]</numerusform>
-            <numerusform> … [не показано байт: %n]</numerusform>
-            <numerusform> … [не показано байт: %n]</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The report queue was full: %1 line(s) of %2 byte(s) dropped, oldest non-reports first</source>
-        <translation>Очередь отчётов переполнилась: отброшено строк: %1, байт: %2 (первыми уходят самые старые строки, не являющиеся отчётами)</translation>
-    </message>
-    <message>
-        <source>Report from %1 not shown: %2</source>
-        <translation>Отчёт от %1 не показан: %2</translation>
-    </message>
+    <name>zlv::ReportFailureWording</name>
     <message>
         <source>field %1 (%2) &quot;%3&quot;: %4</source>
         <translation>поле %1 (%2) «%3»: %4</translation>
@@ -277,9 +241,44 @@
         <source>not a 32-bit integer</source>
         <translation>не 32-битное целое число</translation>
     </message>
+</context>
+<context>
+    <name>zlv::TFTest</name>
     <message>
-        <source>not convertible</source>
-        <translation>не преобразуется</translation>
+        <source>Save As…</source>
+        <translation>Сохранить как…</translation>
+    </message>
+    <message>
+        <source>Save the log</source>
+        <translation>Сохранить журнал</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Текстовые файлы (*.txt);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>The log could not be saved to %1: %2.</source>
+        <translation>Журнал не удалось сохранить в %1: %2.</translation>
+    </message>
+    <message>
+        <source>Log saved %1 by %2</source>
+        <translation>Журнал сохранён %1 программой %2</translation>
+    </message>
+    <message numerus="yes">
+        <source> … [%n more byte(s) not shown]</source>
+        <translation>
+            <numerusform> … [не показано байт: %n]</numerusform>
+            <numerusform> … [не показано байт: %n]</numerusform>
+            <numerusform> … [не показано байт: %n]</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The report queue was full: %1 line(s) of %2 byte(s) dropped, oldest non-reports first</source>
+        <translation>Очередь отчётов переполнилась: отброшено строк: %1, байт: %2 (первыми уходят самые старые строки, не являющиеся отчётами)</translation>
+    </message>
+    <message>
+        <source>Report from %1 not shown: %2</source>
+        <translation>Отчёт от %1 не показан: %2</translation>
     </message>
     <message numerus="yes">
         <source>… %n line(s) arrived faster than they can be shown and were skipped here</source>
@@ -447,6 +446,55 @@
     <message>
         <source>Bench</source>
         <translation>Стенд</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::FamilyTextsDialog</name>
+    <message>
+        <source>Record texts</source>
+        <translation>Тексты протокола</translation>
+    </message>
+    <message>
+        <source>The software&apos;s identification name and the algorithm of its digital identifier, as the instrument type&apos;s description gives them. Each record of the family&apos;s instruments shows them; a blank field stays blank in the record.</source>
+        <translation>Идентификационное наименование ПО и алгоритм вычисления его цифрового идентификатора, как их приводит описание типа средства измерений. Они входят в каждый протокол приборов этого семейства; пустое поле остаётся пустым и в протоколе.</translation>
+    </message>
+    <message>
+        <source>Identification name:</source>
+        <translation>Идентификационное наименование ПО:</translation>
+    </message>
+    <message>
+        <source>Identifier algorithm:</source>
+        <translation>Алгоритм вычисления идентификатора:</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::RecordFile</name>
+    <message>
+        <source>Entry %1 is a note: a record is made of an identification</source>
+        <translation>Запись %1 — примечание: протокол составляется по записи об идентификации</translation>
+    </message>
+    <message>
+        <source>The record %1 is written, but no program to show it was found</source>
+        <translation>Протокол %1 записан, но программа для его просмотра не найдена</translation>
+    </message>
+    <message>
+        <source>record-%1.pdf</source>
+        <translation>протокол-%1.pdf</translation>
+    </message>
+    <message>
+        <source>Save the record</source>
+        <translation>Сохранить протокол</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::RecordPdf</name>
+    <message>
+        <source>the record %1 could not be written: %2</source>
+        <translation>протокол %1 не записан: %2</translation>
     </message>
 </context>
 </TS>

@@ -15,7 +15,7 @@ ReportPipeline::ReportPipeline(MessageLog &log, ReportSinks sinks, Guard guard, 
 }
 
 void ReportPipeline::queueLine(const std::string &line) {
-    log_.AddLogLine(line);
+    log_.addLogLine(line);
     // Run now rather than later: a thousand connections can each deliver a chunk before any
     // posted call runs, which would take the queue past its bound and drop reports.
     if (log_.queue().bytes() >= kEarlyTickBytes)

@@ -23,7 +23,7 @@ struct ProcessedReport {
     // The sender's address that the listener appended to the line (single-byte text).
     std::string sender;
     // The record as this report left it.
-    const sdevices &record;
+    const DeviceReport &record;
 };
 
 // What a face does with what a tick finds.

@@ -49,26 +49,27 @@ protected:
 
 TEST_F(SerialPtyTest, FindsInstrumentAndReadsItsNumber) {
     attach({.number = 48879});
-    EXPECT_EQ(link.ProbePort(), 1u);
+    EXPECT_EQ(link.probePort(), 1u);
     EXPECT_TRUE(canOpen(instrument->path())) << "port left open after the probe";
-    EXPECT_EQ(link.ReadDeviceWord(82), 48879);
+    EXPECT_EQ(link.readDeviceWord(82), 48879);
     EXPECT_TRUE(canOpen(instrument->path())) << "port left open after the word read";
-    EXPECT_EQ(link.ReadDeviceWord(82), 48879) << "a second read in a row";
+    EXPECT_EQ(link.readDeviceWord(82), 48879) << "a second read in a row";
 }
 
 TEST_F(SerialPtyTest, SlowInstrumentIsStillHeard) {
     attach({.number = 4660, .answerDelay = 100ms});
-    EXPECT_EQ(link.ProbePort(), 1u);
-    EXPECT_EQ(link.ReadDeviceWord(82), 4660);
+    EXPECT_EQ(link.probePort(), 1u);
+    EXPECT_EQ(link.readDeviceWord(82), 4660);
 }
 
 TEST_F(SerialPtyTest, AnAnswerTooLateForOneProbeIsNotTakenByTheNext) {
     // Later than even two probe bytes wait (2 x 440 ms), which the next probe sends since it finds the
-    // late answer on the line; all answers are out before it.
-    attach({.number = 4660, .answerDelay = 1000ms});
-    EXPECT_EQ(link.ProbePort(), 0u);
-    std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(link.ProbePort(), 0u) << "the first probe's late answer was read";
+    // late answer on the line, with room for a loaded machine's slower reads; all answers are out
+    // before it.
+    attach({.number = 4660, .answerDelay = 1500ms});
+    EXPECT_EQ(link.probePort(), 0u);
+    std::this_thread::sleep_for(2000ms);
+    EXPECT_EQ(link.probePort(), 0u) << "the first probe's late answer was read";
 }
 
 TEST_F(SerialPtyTest, LineIsSetTo9600Baud8N1) {
@@ -108,9 +109,9 @@ TEST_F(SerialPtyTest, QuietLineGetsOneProbeByteAndASilenceEndsTheWordRead) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         attach(c.behaviour);
-        EXPECT_EQ(link.ProbePort(), c.found);
+        EXPECT_EQ(link.probePort(), c.found);
         if (c.found) {
-            EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
+            EXPECT_EQ(link.readDeviceWord(82), std::nullopt);
         }
         EXPECT_EQ(instrument->bytesReceived(), c.bytesReceived);
     }
@@ -118,24 +119,24 @@ TEST_F(SerialPtyTest, QuietLineGetsOneProbeByteAndASilenceEndsTheWordRead) {
 
 TEST_F(SerialPtyTest, SilentInstrumentIsAbsent) {
     attach({.number = 1, .answersBeforeSilence = 0});
-    EXPECT_EQ(link.ProbePort(), 0u);
+    EXPECT_EQ(link.probePort(), 0u);
     EXPECT_TRUE(canOpen(instrument->path()));
 }
 
 TEST_F(SerialPtyTest, InstrumentFallingSilentMidReadGivesNoValueAndFreesThePort) {
     // Answers the probe, the command and the address high byte, then nothing.
     attach({.number = 7, .answersBeforeSilence = 3});
-    ASSERT_EQ(link.ProbePort(), 1u);
+    ASSERT_EQ(link.probePort(), 1u);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
+    EXPECT_EQ(link.readDeviceWord(82), std::nullopt);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "the wait is not bounded";
     EXPECT_TRUE(canOpen(instrument->path()));
 }
 
 TEST_F(SerialPtyTest, UnopenablePortIsAbsent) {
     choice = {"/dev/zlv-no-such-port", -1};
-    EXPECT_EQ(link.ProbePort(), 0u);
-    EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
+    EXPECT_EQ(link.probePort(), 0u);
+    EXPECT_EQ(link.readDeviceWord(82), std::nullopt);
     ASSERT_TRUE(link.lastAttempt().refusal);
     EXPECT_EQ(link.lastAttempt().refusal->kind, PortRefusal::Kind::Missing);
 }
@@ -347,7 +348,7 @@ TEST_F(SerialPtyTest, LocksOfOtherProgramsAreHonoured) {
         std::optional<FifoWatch> fifoWatch;
         if (c.hold == Hold::UucpFifo)
             fifoWatch.emplace(lockPath);
-        ASSERT_EQ(link.ProbePort(), c.inUse ? 0u : 1u);
+        ASSERT_EQ(link.probePort(), c.inUse ? 0u : 1u);
         if (c.inUse) {
             ASSERT_TRUE(link.lastAttempt().refusal);
             const PortRefusal refusal = *link.lastAttempt().refusal;
@@ -366,13 +367,13 @@ TEST_F(SerialPtyTest, LocksOfOtherProgramsAreHonoured) {
             if (fifoWatch) {
                 EXPECT_FALSE(fifoWatch->opened()) << "the FIFO was opened";
             }
-            EXPECT_EQ(link.ReadDeviceWord(82), std::nullopt);
+            EXPECT_EQ(link.readDeviceWord(82), std::nullopt);
             EXPECT_EQ(instrument->bytesReceived(), 0) << "bytes were written to a port another program holds";
             if (!lockText.empty()) {
                 EXPECT_EQ(contentsOf(lockPath), lockText) << "another program's lock was touched";
             }
         } else {
-            EXPECT_EQ(link.ReadDeviceWord(82), 4242);
+            EXPECT_EQ(link.readDeviceWord(82), 4242);
             EXPECT_FALSE(exists(lockPath)) << "a lock was left behind";
         }
         fifoWatch.reset();
@@ -407,7 +408,7 @@ TEST_F(SerialPtyTest, SomethingThatIsNoSerialPortIsRefusedUntouched) {
     ASSERT_GE(fd, 0);
     ::close(fd);
     choice = {path, -1};
-    EXPECT_EQ(link.ProbePort(), 0u);
+    EXPECT_EQ(link.probePort(), 0u);
     ASSERT_TRUE(link.lastAttempt().refusal);
     EXPECT_EQ(link.lastAttempt().refusal->kind, PortRefusal::Kind::Other);
     struct stat node {};
@@ -431,8 +432,8 @@ TEST_F(SerialPtyTest, StaleBytesAndAWrongEchoStillGiveTheRightNumber) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         attach(c.behaviour);
-        ASSERT_EQ(link.ProbePort(), 1u);
-        EXPECT_EQ(link.ReadDeviceWord(82), 4660);
+        ASSERT_EQ(link.probePort(), 1u);
+        EXPECT_EQ(link.readDeviceWord(82), 4660);
     }
 }
 

@@ -36,7 +36,7 @@ TEST_P(D2xxListing, TheProbeSeesTheLibrarysListInOrder) {
     std::vector<std::string> lines;
     FtdiProbe probe(devices, [&](const std::string &line) { lines.push_back(line); });
 
-    EXPECT_EQ(probe.FindFtdiInstrument(), GetParam().result);
+    EXPECT_EQ(probe.findFtdiInstrument(), GetParam().result);
     EXPECT_EQ(lines, GetParam().logLines);
 }
 

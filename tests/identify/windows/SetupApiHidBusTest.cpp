@@ -29,9 +29,9 @@ TEST(SetupApiHidBus, EnumeratesThePresentInterfacesAndTheProbeAgreesWithThem) {
     RecordProperty("interfaces", interfaces);
 
     HidProbe probe(bus);
-    probe.BindHidLibrary();
-    EXPECT_EQ(probe.FindHidInstrument(), instrumentListed);
-    probe.ReleaseHidLibrary();
+    probe.bindHidLibrary();
+    EXPECT_EQ(probe.findHidInstrument(), instrumentListed);
+    probe.releaseHidLibrary();
 }
 
 } // namespace

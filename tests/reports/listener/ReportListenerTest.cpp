@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,6 +98,22 @@ TEST_F(ReportListenerTest, TrailingTextReachesTheLogAfterAnIdlePause) {
     EXPECT_EQ(lines[0], report + kFromLocal);
     ASSERT_TRUE(waitForLines(2));
     EXPECT_EQ(lines[1], "\r\n" + kFromLocal);
+}
+
+// The loop kept busy past the pause while the rest of a report waited unread: the read comes before
+// the pause's timer, since the sender was not quiet, and the report stays whole.
+TEST_F(ReportListenerTest, AReportWhoseRestWaitedUnreadThroughThePauseStaysWhole) {
+    const std::string report = ReportBuilder("2512345").text();
+    ReportSender sender(port);
+    ASSERT_TRUE(sender.send(report.substr(0, 30)));
+    pumpEvents(100ms);
+    const std::string rest = report.substr(30);
+    ASSERT_EQ(::send(static_cast<int>(sender.socket().socketDescriptor()), rest.data(), rest.size(), 0),
+              static_cast<ssize_t>(rest.size()));
+    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(waitForLines(1));
+    pumpEvents(100ms);
+    EXPECT_EQ(lines, std::vector<std::string>{report + kFromLocal});
 }
 
 TEST_F(ReportListenerTest, ZeroByteIsPassedOn) {

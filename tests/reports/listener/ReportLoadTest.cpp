@@ -56,7 +56,7 @@ protected:
     MessageLog log{mirror};
     ReportProcessor processor{'.'};
     ReportListener listener{[this](const std::string &line) {
-        log.AddLogLine(line);
+        log.addLogLine(line);
         maxQueued = std::max(maxQueued, log.queue().bytes());
     }};
     quint16 port = 0;

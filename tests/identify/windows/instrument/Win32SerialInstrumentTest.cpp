@@ -25,7 +25,7 @@ struct InstrumentCase {
     const char *name;
     const char *portVariable;
     std::uint32_t probe;
-    // What ReadDeviceWord(82) gives; only read when the probe was answered.
+    // What readDeviceWord(82) gives; only read when the probe was answered.
     std::optional<std::uint16_t> word;
 };
 
@@ -45,7 +45,7 @@ TEST_P(Win32SerialInstrument, ProbeAndWordReadGiveWhatTheInstrumentAnswers) {
     Win32SerialDevice device;
     SerialLink link(device, [&] { return choice; });
 
-    EXPECT_EQ(link.ProbePort(), c.probe);
+    EXPECT_EQ(link.probePort(), c.probe);
     // "COM5" is opened by that name, from COM10 on the chooser gives "\\.\COM10".
     const std::string longPrefix = "\\\\.\\";
     EXPECT_EQ(link.lastAttempt().path, (choice.index >= 9 ? longPrefix : "") + port);
@@ -59,9 +59,9 @@ TEST_P(Win32SerialInstrument, ProbeAndWordReadGiveWhatTheInstrumentAnswers) {
     if (c.probe == 0)
         return;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(link.ReadDeviceWord(82), c.word);
+    EXPECT_EQ(link.readDeviceWord(82), c.word);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "the wait is not bounded";
-    EXPECT_EQ(link.ReadDeviceWord(82), c.word) << "a second read in a row";
+    EXPECT_EQ(link.readDeviceWord(82), c.word) << "a second read in a row";
 }
 
 INSTANTIATE_TEST_SUITE_P(Instruments, Win32SerialInstrument,
@@ -84,10 +84,10 @@ TEST(Win32SerialInstrumentLine, AnAnswerTooLateForOneProbeIsNotTakenByTheNext) {
     ASSERT_FALSE(port.empty());
     Win32SerialDevice device;
     SerialLink link(device, [&] { return portChoiceForText(port); });
-    EXPECT_EQ(link.ProbePort(), 0u);
+    EXPECT_EQ(link.probePort(), 0u);
     // The late answer is waiting on the line when the next probe starts.
     std::this_thread::sleep_for(4500ms);
-    EXPECT_EQ(link.ProbePort(), 0u) << "the first probe's late answer was read";
+    EXPECT_EQ(link.probePort(), 0u) << "the first probe's late answer was read";
 }
 
 TEST(Win32SerialInstrumentLine, ReadOnASilentLineEndsAfterItsTimeOut) {
@@ -169,7 +169,7 @@ TEST(Win32SerialInstrumentLine, PortHeldByAnotherProgramIsRefusedAsInUse) {
         ASSERT_NE(holder, INVALID_HANDLE_VALUE) << GetLastError();
         Win32SerialDevice device;
         SerialLink link(device, [&] { return portChoiceForText(port); });
-        EXPECT_EQ(link.ProbePort(), 0u);
+        EXPECT_EQ(link.probePort(), 0u);
         const auto refusal = link.lastAttempt().refusal;
         CloseHandle(holder);
         ASSERT_TRUE(refusal);

@@ -10,7 +10,7 @@ namespace zlv {
 
 // The latest device report. Strings are single-byte text as received. The instrument's own
 // padding between members is never filled by a report, so it is left out.
-struct sdevices {
+struct DeviceReport {
     std::string number;
     std::string code;
     std::string text;
@@ -34,7 +34,7 @@ struct sdevices {
     std::array<OleDate, 5> seriesTime{};
     std::string address;
 
-    bool operator==(const sdevices &) const = default;
+    bool operator==(const DeviceReport &) const = default;
 };
 
 } // namespace zlv

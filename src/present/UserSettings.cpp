@@ -1,8 +1,10 @@
-#include "gui/WindowSettings.h"
+#include "present/UserSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace zlv {
 
@@ -24,20 +26,20 @@ QString userSettingsFile() {
 
 } // namespace
 
-WindowSettings::WindowSettings() : fileName_(userSettingsFile()) {}
+UserSettings::UserSettings() : fileName_(userSettingsFile()) {}
 
-bool WindowSettings::fileWithinLimit() const {
+bool UserSettings::fileWithinLimit() const {
     return QFileInfo(fileName_).size() <= kFileLimit;
 }
 
-QString WindowSettings::value(const QString &key) const {
+QString UserSettings::value(const QString &key, qsizetype limit) const {
     if (!fileWithinLimit())
         return {};
     QString text = QSettings(fileName_, QSettings::IniFormat).value(key).toString();
-    return text.size() > kValueLimit ? QString() : text;
+    return text.size() > std::min(limit, kValueLimit) ? QString() : text;
 }
 
-void WindowSettings::setValue(const QString &key, const QString &value) const {
+void UserSettings::setValue(const QString &key, const QString &value) const {
     if (value.size() > kValueLimit)
         return;
     // Merging into it would read it whole; nothing in it could be read back anyway.
