@@ -4,9 +4,10 @@
 source "$(dirname "$0")/common.sh"
 install_missing "${linux_packages[@]}"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZLV_BENCH=ON >/dev/null
-cmake --build build-bench -j"$jobs" --target report_bench ingest_bench log_window_bench listen_bench journal_bench
+cmake --build build-bench -j"$jobs" --target report_bench ingest_bench log_window_bench listen_bench journal_bench \
+    bench_identify_bench bench_watch_bench
 export QT_QPA_PLATFORM=offscreen
-for bench in report_bench ingest_bench log_window_bench listen_bench journal_bench; do
+for bench in report_bench ingest_bench log_window_bench listen_bench journal_bench bench_identify_bench bench_watch_bench; do
     echo "== $bench"
     build-bench/bench/"$bench" "$@"
 done

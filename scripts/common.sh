@@ -23,7 +23,7 @@ linux_packages=(
     qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-qpa-plugins
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n poppler-utils
     libudev-dev libhidapi-dev libxcb1-dev libxcb-keysyms1-dev libxtst-dev libsqlite3-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev umockdev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev umockdev libumockdev-dev
     clang libclang-rt-14-dev clang-format clang-tidy
     xvfb xauth xdotool x11-utils fonts-liberation2
     qt6-wayland weston dbus-daemon libglib2.0-bin at-spi2-core python3-gi gir1.2-atspi-2.0

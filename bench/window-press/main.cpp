@@ -20,7 +20,8 @@ int main(int argc, char **argv) {
     }
     QApplication app(argc, argv);
     zlv::AnalyserWindows windows(zlv::platform::deviceServices(), zlv::platform::globalHotkeys(),
-                                 [](const QString &message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
+                                 [](const QString &message) { std::fprintf(stderr, "%s\n", qPrintable(message)); },
+                                 {zlv::platform::deviceServices(), zlv::platform::watchDevices});
     zlv::TFMain &window = windows.mainWindow;
     window.show();
     window.ComboBoxCOM()->setEditText(QString::fromLocal8Bit(argv[1]));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "identify/DeviceMonitor.h"
 #include "identify/DeviceServices.h"
 #include "termination/TerminationWatch.h"
 
@@ -12,6 +13,10 @@ namespace zlv::platform {
 
 // The serial ports, FTDI converters and HID devices.
 DeviceServices deviceServices();
+
+// The system's news of serial ports, USB and HID devices coming and going, as calls on the event
+// loop's thread; none when the system gives none.
+std::unique_ptr<DeviceMonitor> watchDevices(DeviceMonitor::EventSink sink);
 
 // The system's request to end the program, as a call on the event loop's thread.
 std::unique_ptr<TerminationWatch> watchTermination(std::function<void()> onRequest);

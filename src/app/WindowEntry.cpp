@@ -11,7 +11,9 @@
 // the window with this platform's back ends.
 extern "C" Q_DECL_EXPORT int zlvRunWindow(int argc, char **argv) {
     namespace platform = zlv::platform;
-    return zlv::runWindow(argc, argv, {platform::deviceServices, platform::globalHotkeys, platform::watchTermination});
+    return zlv::runWindow(
+        argc, argv,
+        {platform::deviceServices, platform::globalHotkeys, platform::watchTermination, platform::watchDevices});
 }
 
 static_assert(std::is_same_v<decltype(&zlvRunWindow), zlv::platform::LibraryEntry>);

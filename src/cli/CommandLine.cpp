@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/BenchCommand.h"
 #include "cli/CommandLineRequest.h"
 #include "cli/ExitCode.h"
 #include "cli/HistoryCommand.h"
@@ -8,6 +9,7 @@
 #include "cli/ListenCommand.h"
 #include "cli/Output.h"
 #include "cli/ShowLogCommand.h"
+#include "cli/WatchCommand.h"
 
 #include "present/HandlerGuard.h"
 #include "present/JournalSetup.h"
@@ -37,6 +39,8 @@ int run(const CommandLineRequest &request, const CommandLinePlatform &platform) 
             printLine(programNameAndVersion());
         return kExitFound;
     case CommandLineRequest::Mode::Identify:
+        if (request.allPorts || !request.ports.isEmpty())
+            return runIdentifyMany(request, platform.devices());
         return runIdentify(request, platform.devices());
     case CommandLineRequest::Mode::Listen:
         return runListen(request, platform.watchTermination);
@@ -46,6 +50,8 @@ int run(const CommandLineRequest &request, const CommandLinePlatform &platform) 
         return runShowLog();
     case CommandLineRequest::Mode::History:
         return runHistory(request);
+    case CommandLineRequest::Mode::Watch:
+        return runWatch(request, platform);
     case CommandLineRequest::Mode::Record:
         break;
     }

@@ -21,11 +21,13 @@ const QString kHelp = QStringLiteral("help");
 const QString kVersion = QStringLiteral("version");
 const QString kJson = QStringLiteral("json");
 const QString kPort = QStringLiteral("port");
+const QString kAllPorts = QStringLiteral("all-ports");
 const QString kTcpPort = QStringLiteral("tcp-port");
 const QString kCount = QStringLiteral("count");
 const QString kTimeout = QStringLiteral("timeout");
 const QString kIdleTimeout = QStringLiteral("idle-timeout");
 const QString kHistory = QStringLiteral("history");
+const QString kWatch = QStringLiteral("watch");
 const QString kVerify = QStringLiteral("verify");
 const QString kNumber = QStringLiteral("number");
 const QString kSince = QStringLiteral("since");
@@ -96,11 +98,13 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
                        {kVersion, {}},
                        {kJson, {}},
                        {kPort, {}, QStringLiteral("TEXT")},
+                       {kAllPorts, {}},
                        {kTcpPort, {}, QStringLiteral("N")},
                        {kCount, {}, QStringLiteral("N")},
                        {kTimeout, {}, QStringLiteral("SECONDS")},
                        {kIdleTimeout, {}, QStringLiteral("SECONDS")},
                        {kHistory, {}},
+                       {kWatch, {}},
                        {kVerify, {}},
                        {kNumber, {}, QStringLiteral("N")},
                        {kSince, {}, QStringLiteral("DATE")},
@@ -119,8 +123,9 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     }
     if (!parser.positionalArguments().isEmpty())
         refuse(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    // --port may name many ports, each once.
     for (const QString &name : parser.optionNames())
-        if (parser.optionNames().count(name) > 1)
+        if (name != kPort && parser.optionNames().count(name) > 1)
             refuse(QStringLiteral("--%1 is given more than once").arg(name));
 
     CommandLineRequest request;
@@ -136,6 +141,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
         {kIdentify, CommandLineRequest::Mode::Identify},   {kListen, CommandLineRequest::Mode::Listen},
         {kListPorts, CommandLineRequest::Mode::ListPorts}, {kShowLog, CommandLineRequest::Mode::ShowLog},
         {kHistory, CommandLineRequest::Mode::History},     {kRecord, CommandLineRequest::Mode::Record},
+        {kWatch, CommandLineRequest::Mode::Watch},
     };
     QStringList given;
     for (const auto &[name, mode] : modes)
@@ -144,7 +150,8 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
             request.mode = mode;
         }
     if (given.isEmpty())
-        refuse(QStringLiteral("no mode given: --identify, --listen, --list-ports, --show-log, --history or --record"));
+        refuse(QStringLiteral(
+            "no mode given: --identify, --listen, --watch, --list-ports, --show-log, --history or --record"));
     if (given.size() > 1)
         refuse(QStringLiteral("%1 cannot be used together").arg(given.join(QStringLiteral(" and "))));
 
@@ -156,16 +163,18 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     const QString identify = QStringLiteral("--identify");
     const QString listen = QStringLiteral("--listen");
     const QString history = QStringLiteral("--history");
-    const QString recording = QStringLiteral("--identify and --listen");
+    const QString recording = QStringLiteral("--identify, --listen and --watch");
+    const QString counted = QStringLiteral("--listen and --watch");
     onlyWith(kPort, {Mode::Identify}, identify);
+    onlyWith(kAllPorts, {Mode::Identify}, identify);
     onlyWith(kTcpPort, {Mode::Listen}, listen);
-    onlyWith(kCount, {Mode::Listen}, listen);
-    onlyWith(kTimeout, {Mode::Listen}, listen);
+    onlyWith(kCount, {Mode::Listen, Mode::Watch}, counted);
+    onlyWith(kTimeout, {Mode::Listen, Mode::Watch}, counted);
     onlyWith(kIdleTimeout, {Mode::Listen}, listen);
-    onlyWith(kNoJournal, {Mode::Identify, Mode::Listen}, recording);
-    onlyWith(kOperator, {Mode::Identify, Mode::Listen}, recording);
-    onlyWith(kJournal, {Mode::Identify, Mode::Listen, Mode::History, Mode::Record},
-             QStringLiteral("--identify, --listen, --history and --record"));
+    onlyWith(kNoJournal, {Mode::Identify, Mode::Listen, Mode::Watch}, recording);
+    onlyWith(kOperator, {Mode::Identify, Mode::Listen, Mode::Watch}, recording);
+    onlyWith(kJournal, {Mode::Identify, Mode::Listen, Mode::Watch, Mode::History, Mode::Record},
+             QStringLiteral("--identify, --listen, --watch, --history and --record"));
     onlyWith(kPdf, {Mode::Record}, QStringLiteral("--record"));
     for (const QString &option : {kVerify, kNumber, kSince, kUntil, kCsv})
         onlyWith(option, {Mode::History}, history);
@@ -175,6 +184,7 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
             refuse(QStringLiteral("--%1 and --%2 cannot be used together").arg(first, second));
     };
     together(kJson, kCsv);
+    together(kAllPorts, kPort);
     together(kNoJournal, kJournal);
     together(kNoJournal, kOperator);
     for (const QString &option : {kNumber, kSince, kUntil, kCsv})
@@ -210,8 +220,15 @@ CommandLineRequest parseCommandLine(const QStringList &arguments) {
     }
     request.since = dateTime(parser, kSince, false);
     request.until = dateTime(parser, kUntil, true);
-    if (parser.isSet(kPort))
-        request.port = parser.value(kPort);
+    const QStringList ports = parser.values(kPort);
+    for (qsizetype index = 0; index < ports.size(); ++index)
+        if (ports.indexOf(ports[index]) != index)
+            refuse(QStringLiteral("--port '%1' is given more than once").arg(ports[index]));
+    if (ports.size() == 1)
+        request.port = ports.first();
+    if (ports.size() > 1)
+        request.ports = ports;
+    request.allPorts = parser.isSet(kAllPorts);
     if (parser.isSet(kTcpPort)) {
         const auto port = plainNumber(parser.value(kTcpPort), 0, 65535);
         if (!port)
@@ -234,9 +251,13 @@ QString commandLineHelp() {
         "usage: zlv-analyser                 (no option: the window)\n"
         "       zlv-analyser --identify [--port TEXT] [--json]\n"
         "                               [--journal FILE] [--operator NAME | --no-journal]\n"
+        "       zlv-analyser --identify --all-ports | --port TEXT --port TEXT... [--json]\n"
+        "                               [--journal FILE] [--operator NAME | --no-journal]\n"
         "       zlv-analyser --listen [--tcp-port N] [--count N] [--timeout SECONDS]\n"
         "                             [--idle-timeout SECONDS] [--json]\n"
         "                             [--journal FILE] [--operator NAME | --no-journal]\n"
+        "       zlv-analyser --watch [--count N] [--timeout SECONDS] [--json]\n"
+        "                            [--journal FILE] [--operator NAME | --no-journal]\n"
         "       zlv-analyser --list-ports [--json]\n"
         "       zlv-analyser --show-log\n"
         "       zlv-analyser --history [--number N] [--since DATE] [--until DATE] [--json | --csv]\n"
@@ -251,12 +272,20 @@ QString commandLineHelp() {
         "                     converters, the instrument on the port, HID instruments) and print\n"
         "                     the grid's three rows and the source that decided\n"
         "  --port TEXT        the port as the window's chooser names it: COM1 to COM30, or a path\n"
-        "                     starting with \"/\" such as /dev/ttyUSB0 (default COM1)\n"
+        "                     starting with \"/\" such as /dev/ttyUSB0 (default COM1); given more than\n"
+        "                     once, each port named is probed on its own, all at once, and one\n"
+        "                     record is printed per port\n"
+        "  --all-ports        probe every present serial port, FTDI converter and HID instrument at\n"
+        "                     once and print one record each: found, not_found, busy or no_access,\n"
+        "                     and why\n"
         "  --listen           receive network reports as the window does, process them every\n"
         "                     500 ms and print one record per report, shown or not\n"
         "  --tcp-port N       the TCP port to listen on, 0 to 65535 (default 8888); with 0 the\n"
         "                     system chooses and \"listening on port N\" is printed on stderr\n"
-        "  --count N          stop after N shown reports\n"
+        "  --watch            print a record for each port or device that appears after the start\n"
+        "                     (identified at once, as with --all-ports) and for each that goes\n"
+        "                     (state \"gone\")\n"
+        "  --count N          stop after N shown reports (--watch: N records)\n"
         "  --timeout SECONDS  stop after SECONDS (SIGINT and SIGTERM also stop it cleanly)\n"
         "  --idle-timeout SECONDS\n"
         "                     stop when no report has come for SECONDS\n"
@@ -287,13 +316,15 @@ QString commandLineHelp() {
         "and changes nothing else.\n"
         "\n"
         "Exit codes:\n"
-        "  0  an instrument identified; at least one report shown; a list, help or version printed;\n"
-        "     the log window shown; an entry printed; the journal is whole; the record written\n"
+        "  0  an instrument identified (of many ports, or by --watch: at least one); at least one\n"
+        "     report shown; a list, help or version printed; the log window shown; an entry\n"
+        "     printed; the journal is whole; the record written\n"
         "  1  nothing found; no report shown; no analyser window runs for this user; no entry\n"
         "     matched; the journal is not whole; no such entry to record, or a note\n"
         "  2  a bad command line, or a port text the naming refuses\n"
         "  3  the system refused to open the serial port (nothing found), or to listen on the TCP\n"
-        "     port; the journal could not be read; the record could not be written\n");
+        "     port; the journal could not be read; the record could not be written; no news of\n"
+        "     devices to --watch\n");
 }
 
 } // namespace zlv

@@ -11,12 +11,15 @@ namespace zlv {
 
 // What the command line asks for, checked: one mode and only the options that mode takes.
 struct CommandLineRequest {
-    enum class Mode { Help, Version, Identify, Listen, ListPorts, ShowLog, History, Record };
+    enum class Mode { Help, Version, Identify, Listen, ListPorts, ShowLog, History, Record, Watch };
 
     Mode mode = Mode::Help;
     bool json = false;
     bool csv = false;
     QString port = QStringLiteral("COM1");
+    // --identify of many at once: every --port given (two or more), or every present port and device.
+    QStringList ports;
+    bool allPorts = false;
     quint16 tcpPort = 8888;
     std::optional<int> count;
     std::optional<std::chrono::milliseconds> timeout;

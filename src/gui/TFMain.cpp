@@ -39,6 +39,8 @@ const Hotkey kHotkeys[] = {
      QT_TRANSLATE_NOOP("zlv::TFMain", "Alt+Enter: taken, does nothing"), nullptr},
     {TFMain::kShowNetworkHotkey, Qt::CTRL | Qt::ALT | Qt::Key_N,
      QT_TRANSLATE_NOOP("zlv::TFMain", "Show the networked instruments window"), &TFMain::showNetworkRequested},
+    {TFMain::kShowBenchHotkey, Qt::CTRL | Qt::ALT | Qt::Key_B,
+     QT_TRANSLATE_NOOP("zlv::TFMain", "Show the bench window"), &TFMain::showBenchRequested},
 };
 
 std::vector<WindowHotkeys::Key> windowKeys() {
@@ -63,6 +65,7 @@ TFMain::TFMain(MainWindowServices services, QWidget *parent)
     // The grid's right-click menu, an entry a row; one with keys answers them anywhere in the window.
     grid_->setMenu({
         {tr("Copy"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { guarded([this] { grid_->copy(); }); }},
+        {tr("Bench"), QKeySequence(), [this] { emit showBenchRequested(); }},
     });
     connect(grid_, &InfoGrid::left, this, [this] { guarded([this] { StringGridInfoExit(); }); });
     labelPortChooser();

@@ -38,6 +38,7 @@ public:
     static constexpr int kShowLogHotkey = 0;
     static constexpr int kAltEnterHotkey = 1;
     static constexpr int kShowNetworkHotkey = 2;
+    static constexpr int kShowBenchHotkey = 3;
 
     explicit TFMain(MainWindowServices services, QWidget *parent = nullptr);
     ~TFMain() override;
@@ -76,6 +77,7 @@ signals:
     void messageEntered(const QString &text);
     void showLogRequested();
     void showNetworkRequested();
+    void showBenchRequested();
     // From now on the hot keys work only while this window has the focus, for this reason.
     void keysNowWhileFocusedOnly(zlv::GlobalHotkeys::NotGlobal why);
     // The window is closing: whatever it started stops.

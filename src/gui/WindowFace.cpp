@@ -19,7 +19,8 @@ int runWindow(int argc, char **argv, const WindowPlatform &platform) {
     QGuiApplication::setDesktopFileName(QStringLiteral(ZLV_APP_ID));
     installRussianTranslations();
     runGuarded(showErrorBox, [&] {
-        AnalyserWindows windows(platform.devices(), platform.hotkeys(), showErrorBox);
+        AnalyserWindows windows(platform.devices(), platform.hotkeys(), showErrorBox,
+                                {platform.devices(), platform.watchDevices});
         TFMain &mainWindow = windows.mainWindow;
         TFTest &logWindow = windows.logWindow;
         const auto termination = platform.watchTermination([&mainWindow] { mainWindow.close(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hotkeys/GlobalHotkeys.h"
+#include "identify/DeviceMonitor.h"
 #include "identify/DeviceServices.h"
 #include "termination/TerminationWatch.h"
 
@@ -15,6 +16,7 @@ struct WindowPlatform {
     std::function<DeviceServices()> devices;
     std::function<std::unique_ptr<GlobalHotkeys>()> hotkeys;
     WatchTermination watchTermination;
+    WatchDevices watchDevices;
 };
 
 // The program with no arguments: the main window and the hidden log window, until the user (or the

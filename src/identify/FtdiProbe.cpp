@@ -1,13 +1,10 @@
 #include "identify/FtdiProbe.h"
 
-#include <string_view>
+#include "identify/InstrumentIdentity.h"
+
 #include <utility>
 
 namespace zlv {
-
-namespace {
-constexpr std::string_view familyString = "ZLV-RDN";
-}
 
 FtdiProbe::FtdiProbe(FtdiDeviceList &devices, LineSink writeLogWindowLine)
     : devices_(devices), writeLogWindowLine_(std::move(writeLogWindowLine)) {}
@@ -21,7 +18,7 @@ FtdiResult FtdiProbe::findFtdiInstrument() {
         writeLogWindowLine_(std::to_string(index));
         writeLogWindowLine_(device.serialNumber);
         writeLogWindowLine_(device.description);
-        if (device.description.find(familyString) != std::string::npos) {
+        if (namesFamilyConverter(device.description)) {
             result.found = true;
             result.serial = device.serialNumber;
             result.description = device.description;

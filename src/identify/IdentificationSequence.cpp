@@ -1,6 +1,6 @@
 #include "identify/IdentificationSequence.h"
 
-#include "common/InstrumentFamily.h"
+#include "identify/InstrumentIdentity.h"
 
 #include <cstdint>
 #include <string>
@@ -8,22 +8,8 @@
 namespace zlv {
 
 namespace {
-
-constexpr char firstFamilyVersion[] = "V10.20";
-constexpr char secondFamilyVersion[] = "V1.0.1";
-constexpr char firstFamilyIdentifier[] = "365855C93D425F2EAA3A55EEB4813D26";
-constexpr char nothingToShow[] = " ";
 constexpr std::uint8_t instrumentNumberAddress = 82;
-
-IdentityTriple firstFamily(const std::string &instrumentNumber) {
-    return {std::string(kFirstFamilyName) + "/" + instrumentNumber, firstFamilyVersion, firstFamilyIdentifier};
 }
-
-bool isSecondFamilyCode(std::uint16_t code) {
-    return code == 0x1A || code == 0x1C || code == 0x1D;
-}
-
-} // namespace
 
 IdentificationSequence::IdentificationSequence(FtdiProbe &ftdi, PortProbe &port, HidProbe &hid)
     : ftdi_(ftdi), port_(port), hid_(hid) {}
@@ -37,7 +23,7 @@ IdentificationOutcome IdentificationSequence::run() {
         outcome.ftdiSerial = converter.serial;
         outcome.ftdiDescription = converter.description;
         outcome.number = converter.serial;
-        outcome.identity = firstFamily(converter.serial);
+        outcome.identity = firstFamilyIdentity(converter.serial);
         return outcome;
     }
 
@@ -48,7 +34,7 @@ IdentificationOutcome IdentificationSequence::run() {
     if (word) {
         outcome.source = IdentificationSource::Serial;
         outcome.number = std::to_string(*word);
-        outcome.identity = firstFamily(*outcome.number);
+        outcome.identity = firstFamilyIdentity(*outcome.number);
         return outcome;
     }
 
@@ -57,15 +43,12 @@ IdentificationOutcome IdentificationSequence::run() {
         outcome.hid = hid_.lastFound();
         const std::uint16_t code = hid_.hidModelCode();
         outcome.hidModelCode = code;
-        if (isSecondFamilyCode(code)) {
-            outcome.identity = {std::string(kSecondFamilyName), secondFamilyVersion, nothingToShow};
-        } else {
+        if (!isSecondFamilyCode(code))
             outcome.number = std::to_string(code);
-            outcome.identity = firstFamily(*outcome.number);
-        }
+        outcome.identity = hidIdentity(code);
         return outcome;
     }
-    outcome.identity = {nothingToShow, nothingToShow, nothingToShow};
+    outcome.identity = blankIdentity();
     return outcome;
 }
 

@@ -10,10 +10,11 @@ namespace zlv {
 
 // The port that the latest operation tried: its system path (none before any operation; a text
 // that names no port raises instead) and, when it could not be opened, why (a port that is not
-// there included).
+// there included), or whether the line went away while it was open.
 struct PortAttempt {
     std::optional<std::string> path;
     std::optional<PortRefusal> refusal;
+    bool lineLost = false;
 
     bool operator==(const PortAttempt &) const = default;
 };

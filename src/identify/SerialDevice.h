@@ -54,6 +54,8 @@ public:
     // Throws away what has arrived and not been read, without waiting; how many bytes that was.
     virtual std::size_t discardInput() = 0;
     virtual void close() = 0;
+    // Since the latest open: the line went away under the open port (a converter pulled out).
+    virtual bool lineLost() const { return false; }
 };
 
 } // namespace zlv

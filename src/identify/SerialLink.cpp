@@ -23,16 +23,20 @@ constexpr std::uint8_t kFillerByte = kProbeByte;
 // two single echoes in a row then show it.
 constexpr int kMaxFillerBytes = 6;
 
-// Closes the port however the operation ends.
+// Closes the port however the operation ends, noting first whether the line went away meanwhile.
 class OpenPortScope {
 public:
-    explicit OpenPortScope(SerialDevice &device) : device_(device) {}
-    ~OpenPortScope() { device_.close(); }
+    OpenPortScope(SerialDevice &device, PortAttempt &attempt) : device_(device), attempt_(attempt) {}
+    ~OpenPortScope() {
+        attempt_.lineLost = device_.lineLost();
+        device_.close();
+    }
     OpenPortScope(const OpenPortScope &) = delete;
     OpenPortScope &operator=(const OpenPortScope &) = delete;
 
 private:
     SerialDevice &device_;
+    PortAttempt &attempt_;
 };
 
 } // namespace
@@ -43,7 +47,7 @@ SerialLink::SerialLink(SerialDevice &device, std::function<PortChoice()> chooser
 std::uint32_t SerialLink::probePort() {
     if (!openPort())
         return 0;
-    const OpenPortScope scope(device_);
+    const OpenPortScope scope(device_, attempt_);
     const auto leftovers = discardLeftovers();
     if (!leftovers)
         return 0;
@@ -63,7 +67,7 @@ std::uint32_t SerialLink::probePort() {
 std::optional<std::uint16_t> SerialLink::readDeviceWord(std::uint8_t address) {
     if (!openPort())
         return std::nullopt;
-    const OpenPortScope scope(device_);
+    const OpenPortScope scope(device_, attempt_);
     if (!discardLeftovers())
         return std::nullopt;
     const unsigned lowAddress = 2u * address;

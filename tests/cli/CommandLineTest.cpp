@@ -16,6 +16,14 @@ TEST(CommandLineParsing, TakesEachModeWithItsOptions) {
     EXPECT_EQ(identify.port, " /dev/ttyUSB0 ") << "the naming trims, not the parser";
     EXPECT_TRUE(identify.json);
     EXPECT_EQ(parseCommandLine({"--identify"}).port, "COM1");
+    EXPECT_TRUE(identify.ports.isEmpty()) << "one port is the single press";
+    EXPECT_EQ(parseCommandLine({"--identify", "--port", "COM2", "--port", "/dev/ttyUSB0"}).ports,
+              (QStringList{"COM2", "/dev/ttyUSB0"}));
+    EXPECT_TRUE(parseCommandLine({"--identify", "--all-ports", "--json"}).allPorts);
+    const CommandLineRequest watch = parseCommandLine({"--watch", "--count", "3", "--timeout", "2", "--json"});
+    EXPECT_EQ(watch.mode, Mode::Watch);
+    EXPECT_EQ(watch.count, 3);
+    EXPECT_EQ(watch.timeout, 2000ms);
 
     const CommandLineRequest listen =
         parseCommandLine({"--listen", "--tcp-port=0", "--count", "2", "--timeout", "1.5", "--idle-timeout", "0.25"});
@@ -73,7 +81,11 @@ TEST(CommandLineParsing, RefusesWithAMessageNamingTheProblem) {
         {{"--identify", "--listen"}, "--identify and --listen"},
         {{"--list-ports", "--listen"}, "--listen and --list-ports"},
         {{"--identify", "--port"}, "--port"},
-        {{"--identify", "--port", "A", "--port", "B"}, "more than once"},
+        {{"--identify", "--port", "COM2", "--port", "COM2"}, "--port 'COM2' is given more than once"},
+        {{"--identify", "--all-ports", "--port", "COM2"}, "--all-ports and --port cannot be used together"},
+        {{"--listen", "--all-ports"}, "--all-ports is for --identify"},
+        {{"--identify", "--count", "2"}, "--count is for --listen and --watch only"},
+        {{"--watch", "--tcp-port", "1"}, "--tcp-port is for --listen"},
         {{"--identify", "--tcp-port", "1"}, "--tcp-port is for --listen"},
         {{"--listen", "--port", "COM1"}, "--port is for --identify"},
         {{"--listen", "--tcp-port", "65536"}, "'65536'"},
@@ -90,9 +102,10 @@ TEST(CommandLineParsing, RefusesWithAMessageNamingTheProblem) {
         {{"--history", "--json", "--csv"}, "--json and --csv cannot be used together"},
         {{"--identify", "--csv"}, "--csv is for --history only"},
         {{"--listen", "--verify"}, "--verify is for --history only"},
-        {{"--history", "--operator", "A"}, "--operator is for --identify and --listen only"},
-        {{"--history", "--no-journal"}, "--no-journal is for --identify and --listen only"},
-        {{"--list-ports", "--journal", "j"}, "--journal is for --identify, --listen, --history and --record only"},
+        {{"--history", "--operator", "A"}, "--operator is for --identify, --listen and --watch only"},
+        {{"--history", "--no-journal"}, "--no-journal is for --identify, --listen and --watch only"},
+        {{"--list-ports", "--journal", "j"},
+         "--journal is for --identify, --listen, --watch, --history and --record only"},
         {{"--identify", "--no-journal", "--journal", "j"}, "--no-journal and --journal cannot be used together"},
         {{"--identify", "--no-journal", "--operator", "A"}, "--no-journal and --operator cannot"},
         {{"--history", "--verify", "--number", "1"}, "--verify and --number cannot"},
@@ -105,7 +118,8 @@ TEST(CommandLineParsing, RefusesWithAMessageNamingTheProblem) {
         {{"--record", "-1", "--pdf", "r.pdf"}, "--record '-1'"},
         {{"--record", "1", "--pdf", ""}, "needs --pdf"},
         {{"--record", "1", "--pdf", "r.pdf", "--json"}, "--json is not for --record"},
-        {{"--record", "1", "--pdf", "r.pdf", "--operator", "A"}, "--operator is for --identify and --listen only"},
+        {{"--record", "1", "--pdf", "r.pdf", "--operator", "A"},
+         "--operator is for --identify, --listen and --watch only"},
         {{"--history", "--pdf", "r.pdf"}, "--pdf is for --record only"},
         {{"--history", "--record", "1"}, "--history and --record cannot"},
     };

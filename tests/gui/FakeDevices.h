@@ -1,27 +1,17 @@
 #pragma once
 
 #include "identify/SerialDevice.h"
-#include "identify/SerialPortList.h"
-#include "support/FakeFtdi.h"
+#include "support/FakeDeviceLists.h"
 #include "support/FakeHid.h"
 
 #include <vector>
 
 namespace zlv::testing {
 
-// The serial ports the system lists, fixed by the test.
-class FakeSerialPortList : public SerialPortList {
-public:
-    explicit FakeSerialPortList(std::vector<SerialPortInfo> ports) : ports_(std::move(ports)) {}
-    std::vector<SerialPortInfo> listPorts() override { return ports_; }
-
-private:
-    std::vector<SerialPortInfo> ports_;
-};
-
 using fakes::FakeFtdiDeviceList;
 using fakes::FakeHidBus;
 using fakes::FakeHidInterface;
+using fakes::FakeSerialPortList;
 
 // A serial port that never opens, recording which paths were tried.
 class UnopenableSerialPort : public SerialDevice {

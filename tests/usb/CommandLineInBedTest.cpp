@@ -130,5 +130,39 @@ TEST(CommandLineInBed, IdentifyRecordsWhatTheDecidingProbeRead) {
     EXPECT_EQ(entry["ftdi_description"].toString(), "");
 }
 
+// Every HID instrument of the bed gets a record of its own, found when its serial number can be
+// read; nothing else of the bed is taken for an instrument.
+TEST(CommandLineInBed, AllPortsGivesARecordForEachHidInstrument) {
+    const UsbBed *bed = currentBed();
+    ASSERT_NE(bed, nullptr) << "run under umockdev-run with ZLV_USB_BED naming a bed";
+    if (!bed->ftdi.empty())
+        GTEST_SKIP() << "the converters' tty nodes: the probe of every port resolves the node's path for its "
+                        "lock file, and umockdev's stand-in for realpath writes past its buffer on a bed's node";
+    const auto [out, exitCode] = runAnalyser({"--identify", "--all-ports", "--json", "--no-journal"});
+    QStringList hidDevices;
+    QStringList hidStates;
+    for (const QByteArray &line : out.split('\n')) {
+        const QJsonObject record = QJsonDocument::fromJson(line).object();
+        EXPECT_TRUE(line.isEmpty() || record["kind"] == "hid") << line.toStdString();
+        hidDevices << record["device"].toString();
+        hidStates << record["state"].toString();
+    }
+    QStringList expectedDevices;
+    QStringList expectedStates;
+    for (const HidSeen &device : bed->hid) {
+        if (device.vendorId != 0x0483 || (device.productId != 0x9912 && device.productId != 0x3257))
+            continue;
+        const QString ids = hex4(device.vendorId) + ':' + hex4(device.productId);
+        expectedDevices << (device.serialNumber ? ids + ' ' + QString::fromStdU16String(*device.serialNumber) : ids);
+        expectedStates << (device.serialNumber ? "found" : "not_found");
+    }
+    // The output's last line is ended too.
+    expectedDevices << QString();
+    expectedStates << QString();
+    EXPECT_EQ(hidDevices, expectedDevices);
+    EXPECT_EQ(hidStates, expectedStates);
+    EXPECT_EQ(exitCode, expectedStates.contains("found") ? 0 : 1) << out.toStdString();
+}
+
 } // namespace
 } // namespace zlv::testing

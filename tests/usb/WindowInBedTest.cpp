@@ -36,7 +36,8 @@ TEST(WindowInBed, ShowsTheBedsInstrumentAndListsItsConvertersInTheLogWindow) {
     ASSERT_NE(bed, nullptr) << "run under umockdev-run with ZLV_USB_BED naming a bed";
     QStringList errors;
     AnalyserWindows windows(platform::deviceServices(), platform::globalHotkeys(),
-                            [&](const QString &message) { errors << message; });
+                            [&](const QString &message) { errors << message; },
+                            {platform::deviceServices(), platform::watchDevices});
     TFMain &main = windows.mainWindow;
     TFTest &logWindow = windows.logWindow;
     const std::vector<std::string> before{"-", "-", "-"};

@@ -19,6 +19,8 @@ struct InstrumentBehaviour {
     std::vector<std::uint8_t> staleBytes;
     // The echo of the host's byte with this number (from 1) comes back altered, once.
     std::optional<int> wrongEchoOf = std::nullopt;
+    // After this many host bytes the pseudo-terminal is closed and gone, as a converter pulled out.
+    std::optional<int> vanishAfter = std::nullopt;
 };
 
 } // namespace zlv

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace zlv {
 
@@ -77,6 +78,11 @@ void PtyInstrument::serve(InstrumentBehaviour behaviour) {
         if (got != 1)
             return;
         ++received_;
+        if (behaviour.vanishAfter && received_ >= *behaviour.vanishAfter) {
+            ::close(std::exchange(master_, -1));
+            ::close(std::exchange(slave_, -1));
+            return;
+        }
         for (const std::uint8_t reply : model.receive(byte)) {
             if (!pause(behaviour.answerDelay))
                 return;

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr std::string_view kUsage = "usage: zlv-instrument-sim --number N [--silent | --fall-silent] [--slow MS]\n"
-                                    "                          [--stale N] [--wrong-echo K]\n"
+                                    "                          [--stale N] [--wrong-echo K] [--vanish-after K]\n"
                                     "  --number N     the instrument's number, 0 to 65535 (memory word 82)\n"
                                     "  --silent       never answer\n"
                                     "  --fall-silent  answer the presence probe, then nothing more\n"
@@ -22,6 +22,9 @@ constexpr std::string_view kUsage = "usage: zlv-instrument-sim --number N [--sil
                                     "  --stale N      send N bytes (0 to 64) left from an earlier session before\n"
                                     "                 the first answer\n"
                                     "  --wrong-echo K alter the echo of the K-th byte received (from 1), once\n"
+                                    "  --vanish-after K\n"
+                                    "                 close the pseudo-terminal for good on the K-th byte received\n"
+                                    "                 (from 1), as a converter pulled out\n"
                                     "  --help         print this text and exit\n"
                                     "Prints the pseudo-terminal's path, then answers until interrupted.\n";
 
@@ -60,6 +63,11 @@ std::optional<zlv::InstrumentBehaviour> parseArguments(int argc, char **argv) {
             if (!number || *number == 0)
                 return std::nullopt;
             behaviour.wrongEchoOf = *number;
+        } else if (arg == "--vanish-after" && hasValue) {
+            const auto number = parseInt(argv[++i], 1000000);
+            if (!number || *number == 0)
+                return std::nullopt;
+            behaviour.vanishAfter = *number;
         } else if (arg == "--silent" && !behaviour.answersBeforeSilence) {
             behaviour.answersBeforeSilence = 0;
         } else if (arg == "--fall-silent" && !behaviour.answersBeforeSilence) {

@@ -171,6 +171,14 @@
         <source>Alt+Enter: taken, does nothing</source>
         <translation>Alt+Enter: занято, ничего не делает</translation>
     </message>
+    <message>
+        <source>Bench</source>
+        <translation>Стенд</translation>
+    </message>
+    <message>
+        <source>Show the bench window</source>
+        <translation>Показать окно «Стенд»</translation>
+    </message>
 </context>
 <context>
     <name>zlv::LogLinesView</name>
@@ -325,6 +333,119 @@
     <message>
         <source>Network instruments</source>
         <translation>Сетевые приборы</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::BenchWording</name>
+    <message>
+        <source>found</source>
+        <translation>найден</translation>
+    </message>
+    <message>
+        <source>in use by another program</source>
+        <translation>занят другой программой</translation>
+    </message>
+    <message>
+        <source>no access</source>
+        <translation>нет доступа</translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation>не найден</translation>
+    </message>
+    <message>
+        <source>probing</source>
+        <translation>идёт опрос</translation>
+    </message>
+    <message>
+        <source>FTDI converter: %1</source>
+        <translation>преобразователь FTDI: %1</translation>
+    </message>
+    <message>
+        <source>HID instrument</source>
+        <translation>прибор HID</translation>
+    </message>
+    <message>
+        <source>no answer to the presence probe</source>
+        <translation>нет ответа на опрос присутствия</translation>
+    </message>
+    <message>
+        <source>its serial number could not be read</source>
+        <translation>его серийный номер не читается</translation>
+    </message>
+    <message>
+        <source>it answered the presence probe, then not the read of its number</source>
+        <translation>ответил на опрос присутствия, но не на чтение своего номера</translation>
+    </message>
+    <message>
+        <source>the device went away during the probe</source>
+        <translation>устройство отключилось во время опроса</translation>
+    </message>
+    <message>
+        <source>the system has no such port</source>
+        <translation>в системе нет такого порта</translation>
+    </message>
+    <message>
+        <source>not a converter of the instruments</source>
+        <translation>это не преобразователь приборов</translation>
+    </message>
+    <message>
+        <source>the device is no longer there</source>
+        <translation>устройства больше нет</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::BenchTableModel</name>
+    <message>
+        <source>Port or device</source>
+        <translation>Порт или устройство</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Модель прибора</translation>
+    </message>
+    <message>
+        <source>Instrument number</source>
+        <translation>Номер прибора</translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>Номер версии ПО</translation>
+    </message>
+    <message>
+        <source>Firmware identifier</source>
+        <translation>Цифровой идентификатор ПО</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Когда</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Состояние</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::TFBench</name>
+    <message>
+        <source>Identify all</source>
+        <translation>Опросить все</translation>
+    </message>
+    <message>
+        <source>Identify the row</source>
+        <translation>Опросить строку</translation>
+    </message>
+    <message>
+        <source>Identify on connection</source>
+        <translation>Опрашивать при подключении</translation>
+    </message>
+    <message>
+        <source>Bench</source>
+        <translation>Стенд</translation>
     </message>
 </context>
 <context>

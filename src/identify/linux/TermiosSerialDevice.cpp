@@ -126,6 +126,12 @@ std::string lockHolderText(const UucpLockFile::Holder &holder) {
     return "in use by another program (lock file " + holder.lockPath + ")";
 }
 
+// The errors of a line whose device has gone (a converter pulled out, a pseudo-terminal's other
+// side closed).
+bool isLostLine(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV;
+}
+
 int remainingMs(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
@@ -164,6 +170,7 @@ bool TermiosSerialDevice::refuse(std::optional<PortRefusal> refusal) {
 bool TermiosSerialDevice::open(const std::string &path) {
     close();
     refusal_.reset();
+    lineLost_ = false;
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0)
         return refuse(refusalOfOpen(errno, path));
@@ -195,8 +202,10 @@ bool TermiosSerialDevice::writeByte(std::uint8_t value) {
             return true;
         if (written < 0 && errno == EINTR)
             continue;
-        if (written < 0 && errno != EAGAIN)
+        if (written < 0 && errno != EAGAIN) {
+            lineLost_ = lineLost_ || isLostLine(errno);
             return false;
+        }
         pollfd ready{fd_, POLLOUT, 0};
         const int left = remainingMs(deadline);
         if (left == 0 || (::poll(&ready, 1, left) < 0 && errno != EINTR))
@@ -216,8 +225,10 @@ std::optional<std::uint8_t> TermiosSerialDevice::readByte() {
         if (got < 0 && errno == EINTR)
             continue;
         // With VMIN and VTIME at 0 an empty line reads as 0 bytes; a hang-up shows in poll.
-        if (got < 0 && errno != EAGAIN)
+        if (got < 0 && errno != EAGAIN) {
+            lineLost_ = lineLost_ || isLostLine(errno);
             return std::nullopt;
+        }
         pollfd ready{fd_, POLLIN, 0};
         const int left = remainingMs(deadline);
         if (left == 0)
@@ -225,6 +236,11 @@ std::optional<std::uint8_t> TermiosSerialDevice::readByte() {
         const int polled = ::poll(&ready, 1, left);
         if (polled == 0 || (polled < 0 && errno != EINTR))
             return std::nullopt;
+        // A hung-up line may read as readable and give nothing, so the hang-up is looked at first.
+        if (polled > 0 && (ready.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            lineLost_ = true;
+            return std::nullopt;
+        }
         if (polled > 0 && (ready.revents & POLLIN) == 0)
             return std::nullopt;
     }

@@ -22,6 +22,7 @@ public:
     std::optional<std::uint8_t> readByte() override;
     std::size_t discardInput() override;
     void close() override;
+    bool lineLost() const override { return lineLost_; }
 
 private:
     bool refuse(std::optional<PortRefusal> refusal);
@@ -29,6 +30,7 @@ private:
     int fd_ = -1;
     UucpLockFile lockFile_;
     std::optional<PortRefusal> refusal_;
+    bool lineLost_ = false;
 };
 
 } // namespace zlv

@@ -63,6 +63,7 @@ Win32SerialDevice::~Win32SerialDevice() {
 bool Win32SerialDevice::open(const std::string &path) {
     close();
     refusal_.reset();
+    lineLost_ = false;
     const auto name = wideFromUtf8(path);
     if (!name || name->empty())
         return false;
@@ -87,7 +88,13 @@ bool Win32SerialDevice::writeByte(std::uint8_t value) {
     if (!handle_)
         return false;
     DWORD written = 0;
-    return WriteFile(handle_, &value, 1, &written, nullptr) && written == 1;
+    // Past its time-out a write ends short; any other failure is a port whose device has gone.
+    if (!WriteFile(handle_, &value, 1, &written, nullptr)) {
+        const DWORD error = GetLastError();
+        lineLost_ = lineLost_ || (error != ERROR_SEM_TIMEOUT && error != WAIT_TIMEOUT);
+        return false;
+    }
+    return written == 1;
 }
 
 std::optional<std::uint8_t> Win32SerialDevice::readByte() {
@@ -95,7 +102,12 @@ std::optional<std::uint8_t> Win32SerialDevice::readByte() {
         return std::nullopt;
     std::uint8_t byte = 0;
     DWORD got = 0;
-    if (!ReadFile(handle_, &byte, 1, &got, nullptr) || got != 1)
+    // A read that times out succeeds with nothing; a failure is a port whose device has gone.
+    if (!ReadFile(handle_, &byte, 1, &got, nullptr)) {
+        lineLost_ = true;
+        return std::nullopt;
+    }
+    if (got != 1)
         return std::nullopt;
     return byte;
 }

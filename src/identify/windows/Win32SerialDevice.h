@@ -19,11 +19,13 @@ public:
     std::optional<std::uint8_t> readByte() override;
     std::size_t discardInput() override;
     void close() override;
+    bool lineLost() const override { return lineLost_; }
 
 private:
     // The port's HANDLE; null while closed.
     void *handle_ = nullptr;
     std::optional<PortRefusal> refusal_;
+    bool lineLost_ = false;
 };
 
 } // namespace zlv
