@@ -1,9 +1,11 @@
 #pragma once
 
+#include "gui/TFJournal.h"
 #include "gui/TFMain.h"
 #include "gui/TFNetwork.h"
 #include "gui/TFTest.h"
 #include "gui/WindowSession.h"
+#include "present/JournalSetup.h"
 
 namespace zlv {
 
@@ -11,13 +13,15 @@ namespace zlv {
 // window goes first, so whatever it started ends before the session does.
 struct AnalyserWindows {
     AnalyserWindows(DeviceServices devices, std::unique_ptr<GlobalHotkeys> hotkeys, const ErrorReporter &reportError)
-        : session(logWindow, networkWindow, std::move(devices), reportError),
+        : session(logWindow, networkWindow, journalWindow, std::move(devices), defaultJournalPath().toStdString(),
+                  reportError),
           mainWindow({std::move(hotkeys), reportError}) {
         session.attach(mainWindow);
     }
 
     TFTest logWindow;
     TFNetwork networkWindow;
+    TFJournal journalWindow;
     WindowSession session;
     TFMain mainWindow;
 };

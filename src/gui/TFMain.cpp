@@ -73,6 +73,10 @@ TFMain::TFMain(MainWindowServices services, QWidget *parent)
         QAction *copyRows = menu->addAction(tr("Copy"));
         copyRows->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
         connect(copyRows, &QAction::triggered, this, [this] { guarded([this] { copyGrid(); }); });
+        QAction *journal = menu->addAction(tr("Journal"));
+        journal->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
+        connect(journal, &QAction::triggered, this, &TFMain::showJournalRequested);
+        connect(menu->addAction(tr("About")), &QAction::triggered, this, &TFMain::showAboutRequested);
         menu->popup(ui_->StringGridInfo->viewport()->mapToGlobal(at));
     });
 
@@ -126,6 +130,8 @@ void TFMain::FormCreate() {
                                       tr("Alt+Enter: taken, does nothing"));
     services_.hotkeys->registerHotkey(kShowNetworkHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_N,
                                       tr("Show the networked instruments window"));
+    services_.hotkeys->registerHotkey(kShowJournalHotkey, Qt::ControlModifier | Qt::AltModifier, Qt::Key_J,
+                                      tr("Show the journal of identifications"));
 }
 
 void TFMain::closeEvent(QCloseEvent *event) {
@@ -137,6 +143,7 @@ void TFMain::FormClose() {
     services_.hotkeys->unregisterHotkey(kShowLogHotkey);
     services_.hotkeys->unregisterHotkey(kAltEnterHotkey);
     services_.hotkeys->unregisterHotkey(kShowNetworkHotkey);
+    services_.hotkeys->unregisterHotkey(kShowJournalHotkey);
     emit closing();
 }
 
@@ -147,7 +154,8 @@ void TFMain::shortcutsWhileFocused(bool on) {
     if (!on)
         return;
     if (focusedShortcuts_.empty()) {
-        for (const auto &idAndKey : {std::pair{kShowLogHotkey, Qt::Key_R}, std::pair{kShowNetworkHotkey, Qt::Key_N}}) {
+        for (const auto &idAndKey : {std::pair{kShowLogHotkey, Qt::Key_R}, std::pair{kShowNetworkHotkey, Qt::Key_N},
+                                     std::pair{kShowJournalHotkey, Qt::Key_J}}) {
             const int id = idAndKey.first;
             auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | idAndKey.second), this);
             connect(shortcut, &QShortcut::activated, this,
@@ -170,6 +178,8 @@ void TFMain::ApplicationEventsMessage(int hotkeyId) {
         emit showLogRequested();
     else if (hotkeyId == kShowNetworkHotkey)
         emit showNetworkRequested();
+    else if (hotkeyId == kShowJournalHotkey)
+        emit showJournalRequested();
 }
 
 bool TFMain::eventFilter(QObject *watched, QEvent *event) {

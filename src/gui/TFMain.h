@@ -39,6 +39,7 @@ public:
     static constexpr int kShowLogHotkey = 0;
     static constexpr int kAltEnterHotkey = 1;
     static constexpr int kShowNetworkHotkey = 2;
+    static constexpr int kShowJournalHotkey = 3;
 
     explicit TFMain(MainWindowServices services, QWidget *parent = nullptr);
     ~TFMain() override;
@@ -77,6 +78,8 @@ signals:
     void messageEntered(const QString &text);
     void showLogRequested();
     void showNetworkRequested();
+    void showJournalRequested();
+    void showAboutRequested();
     // From now on the hot keys work only while this window has the focus, for this reason.
     void keysNowWhileFocusedOnly(zlv::GlobalHotkeys::NotGlobal why);
     // The window is closing: whatever it started stops.
@@ -90,7 +93,7 @@ private:
     void FormCreate();
     void FormClose();
     void ApplicationEventsMessage(int hotkeyId);
-    // Where the keys are not (or not yet, or no longer) global: Ctrl+Alt+R and Ctrl+Alt+N in this
+    // Where the keys are not (or not yet, or no longer) global: Ctrl+Alt+R, N and J in this
     // window; off again once the desktop grants them.
     void shortcutsWhileFocused(bool on);
     void StringGridInfoExit();

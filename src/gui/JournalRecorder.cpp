@@ -1,0 +1,89 @@
+#include "gui/JournalRecorder.h"
+
+#include "common/Sha256.h"
+#include "journal/JournalEntries.h"
+#include "present/JournalSetup.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace zlv {
+
+JournalRecorder::JournalRecorder(std::string path, QObject *parent)
+    : QObject(parent), path_(std::move(path)),
+      executableSha256_(
+          std::async(std::launch::async, [file = executableFile()] { return sha256OfFile(file); }).share()) {}
+
+// The hash ends on its own; the file is read once whatever it costs.
+JournalRecorder::~JournalRecorder() = default;
+
+JournalStamp JournalRecorder::stamp() {
+    return journalStamp(operator_, executableSha256_.get());
+}
+
+void JournalRecorder::setOperator(const QString &name) {
+    operator_ = name;
+    if (!network_)
+        return;
+    try {
+        network_->setStamp(stamp());
+    } catch (const std::exception &error) {
+        fail(error);
+    }
+}
+
+bool JournalRecorder::ready() {
+    if (network_)
+        return true;
+    // A journal that failed is tried again after a while, not at every report.
+    if (lastFailure_.isValid() && !lastFailure_.hasExpired(kRetryMs))
+        return false;
+    try {
+        journal_ = std::make_unique<Journal>(path_);
+        network_ = std::make_unique<NetworkJournal>(*journal_, stamp());
+        return true;
+    } catch (const std::exception &error) {
+        network_.reset();
+        journal_.reset();
+        lastFailure_.start();
+        fail(error);
+        return false;
+    }
+}
+
+void JournalRecorder::fail(const std::exception &error) {
+    if (std::exchange(problemSaid_, true))
+        return;
+    emit problemFound(tr("Not recorded in the journal, and later failures are not said again: %1")
+                          .arg(QString::fromUtf8(error.what())));
+}
+
+void JournalRecorder::recordIdentification(const IdentificationOutcome &outcome) {
+    if (outcome.source == IdentificationSource::None || !ready())
+        return;
+    try {
+        journal_->append(*identificationEntry(outcome, stamp(), journalNow()));
+    } catch (const std::exception &error) {
+        fail(error);
+        return;
+    }
+    emit recorded();
+}
+
+void JournalRecorder::offer(const ProcessedReport &report) {
+    if (report.identity && ready())
+        network_->offer(report.sender, report.record.number, *report.identity, journalNow());
+}
+
+void JournalRecorder::flush() {
+    if (!network_)
+        return;
+    try {
+        if (network_->flush() > 0)
+            emit recorded();
+    } catch (const JournalError &error) {
+        fail(error);
+    }
+}
+
+} // namespace zlv
