@@ -32,7 +32,7 @@ void JournalRecorder::setOperator(const QString &name) {
     }
 }
 
-bool JournalRecorder::ready() {
+bool JournalRecorder::open() {
     if (network_)
         return true;
     // A journal that failed is tried again after a while, not at every report.
@@ -59,7 +59,7 @@ void JournalRecorder::fail(const std::exception &error) {
 }
 
 void JournalRecorder::recordIdentification(const IdentificationOutcome &outcome) {
-    if (outcome.source == IdentificationSource::None || !ready())
+    if (outcome.source == IdentificationSource::None || !open())
         return;
     try {
         journal_->append(*identificationEntry(outcome, stamp(), journalNow()));
@@ -71,7 +71,7 @@ void JournalRecorder::recordIdentification(const IdentificationOutcome &outcome)
 }
 
 void JournalRecorder::offer(const ProcessedReport &report) {
-    if (report.identity && ready())
+    if (report.identity && open())
         network_->offer(report.sender, report.record.number, *report.identity, journalNow());
 }
 

@@ -18,17 +18,22 @@ namespace zlv {
 // What the window records in the journal: each press that named an instrument, and each networked
 // instrument's first shown report and each change of its identity, through the same core as the
 // command line. A journal that cannot be opened or written never stops an identification: the
-// first failure is said (problemFound), later ones are not; the file is left as it is, and each
-// later entry tries it again.
+// first failure is said (problemFound), later ones are not; the file is left as it is, and one
+// that could not be opened is tried again at most every kRetryMs.
 class JournalRecorder : public QObject {
     Q_OBJECT
 public:
-    // The journal at `path` (UTF-8) is opened at the first entry; the executable's SHA-256 that
-    // every entry carries is read meanwhile on a thread of its own.
     static constexpr qint64 kRetryMs = 10000;
 
+    // The executable's SHA-256 that every entry carries is read from now on, on a thread of its own.
     explicit JournalRecorder(std::string path, QObject *parent = nullptr);
     ~JournalRecorder() override;
+
+    // Opens the journal at `path` (UTF-8) unless it is open, and reads what it last recorded of
+    // networked instruments: tens of milliseconds on a journal of a million entries, so the window
+    // does it once it is up, not at a press. Each entry opens it too when it is not open. False
+    // when it cannot be opened.
+    bool open();
 
     // The operator of the entries from now on; empty is allowed.
     void setOperator(const QString &name);
@@ -46,8 +51,6 @@ signals:
     void problemFound(const QString &problem);
 
 private:
-    // Opens the journal when it is not open; false when it cannot be.
-    bool ready();
     JournalStamp stamp();
     void fail(const std::exception &error);
 

@@ -73,9 +73,10 @@ void JournalTableModel::reload() {
     filter_.upToId.reset();
     if (journal_) {
         try {
-            filter_.upToId = journal_->lastId();
+            const JournalCount now = journal_->countNow(filter_);
+            filter_.upToId = now.lastId;
             // A view has rows of int; a journal beyond that shows its newest.
-            rows_ = static_cast<int>(std::min<std::int64_t>(journal_->count(filter_), std::numeric_limits<int>::max()));
+            rows_ = static_cast<int>(std::min<std::int64_t>(now.entries, std::numeric_limits<int>::max()));
         } catch (const JournalError &error) {
             failed(error);
         }
@@ -83,9 +84,12 @@ void JournalTableModel::reload() {
     endResetModel();
 }
 
+// The same entries in another order: counted again only when the journal is read again.
 void JournalTableModel::sort(int column, Qt::SortOrder order) {
+    beginResetModel();
     sort_ = {orderOf(column), order == Qt::DescendingOrder};
-    reload();
+    pages_.clear();
+    endResetModel();
 }
 
 const std::vector<JournalEntry> *JournalTableModel::page(int index) const {
@@ -97,9 +101,18 @@ const std::vector<JournalEntry> *JournalTableModel::page(int index) const {
         pages_.clear();
     std::vector<JournalEntry> entries;
     entries.reserve(kPageRows);
+    const std::int64_t first = std::int64_t{index} * kPageRows;
+    const std::int64_t last = std::min<std::int64_t>(first + kPageRows, rows_) - 1;
     try {
-        journal_->visit(filter_, sort_, std::int64_t{index} * kPageRows, kPageRows,
-                        [&](const JournalEntry &e) { entries.push_back(e); });
+        // SQLite steps over an offset entry by entry: a page in the second half is read from the
+        // other end, so no page costs more than half the entries.
+        if (first > rows_ / 2) {
+            journal_->visit(filter_, {sort_.by, !sort_.descending}, rows_ - 1 - last, last - first + 1,
+                            [&](const JournalEntry &e) { entries.push_back(e); });
+            std::reverse(entries.begin(), entries.end());
+        } else {
+            journal_->visit(filter_, sort_, first, kPageRows, [&](const JournalEntry &e) { entries.push_back(e); });
+        }
     } catch (const JournalError &error) {
         failed(error);
         return nullptr;

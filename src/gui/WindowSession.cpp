@@ -13,6 +13,8 @@
 
 #include "gui/WindowSettings.h"
 
+#include <QTimer>
+
 #include <stdexcept>
 #include <utility>
 
@@ -68,6 +70,7 @@ WindowSession::WindowSession(TFTest &logWindow, TFNetwork &networkWindow, TFJour
         logWindow_.appendNote(problem);
         journalWindow_.showProblem(problem);
     });
+    QTimer::singleShot(0, &recorder_, &JournalRecorder::open);
 }
 
 WindowSession::~WindowSession() {

@@ -50,7 +50,8 @@ constexpr std::array<std::string_view, Journal::kSchemaVersion> kSchemaSteps = {
     " BEGIN SELECT RAISE(ABORT, 'journal entries are never removed'); END;",
     // The journal window sorts by each column it shows, a page at a time: an index each, so that a
     // page is read from its index instead of sorting every entry.
-    "CREATE INDEX entry_model ON entry(model);"
+    // With the time, so that a model and a range of days are counted from the index alone.
+    "CREATE INDEX entry_model ON entry(model, time);"
     "CREATE INDEX entry_version ON entry(version);"
     "CREATE INDEX entry_identifier ON entry(identifier);"
     "CREATE INDEX entry_operator ON entry(operator);"
@@ -66,8 +67,8 @@ constexpr std::array<std::string_view, Journal::kSchemaVersion> kSchemaSteps = {
 // More models than this containing the text are matched entry by entry instead.
 constexpr std::size_t kModelsInList = 500;
 
-// Each order's column as SQL; ties go by id.
-std::string_view orderColumn(JournalOrder order) {
+// Each order's column as SQL, in the order of its index: ties go by id.
+std::string_view orderColumns(JournalOrder order) {
     switch (order) {
     case JournalOrder::Id:
         return "id";
@@ -76,7 +77,7 @@ std::string_view orderColumn(JournalOrder order) {
     case JournalOrder::Source:
         return "source";
     case JournalOrder::Model:
-        return "model";
+        return "model, time";
     case JournalOrder::Version:
         return "version";
     case JournalOrder::Identifier:
@@ -398,10 +399,15 @@ void Journal::visit(const JournalFilter &filter, JournalSort sort, std::int64_t 
     if (empty_)
         return;
     const Condition where = condition(filter);
-    const std::string_view direction = sort.descending ? " DESC" : "";
+    const std::string direction = sort.descending ? " DESC" : "";
+    std::string order;
+    for (std::string_view rest = orderColumns(sort.by); !rest.empty();) {
+        const std::size_t comma = rest.find(", ");
+        order += std::string(rest.substr(0, comma)) + direction + ", ";
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
+    }
     Statement query(*this, "SELECT " + std::string(kColumns) + " FROM entry WHERE " + where.sql + " ORDER BY " +
-                               std::string(orderColumn(sort.by)) + std::string(direction) + ", id" +
-                               std::string(direction) + " LIMIT ? OFFSET ?");
+                               order + "id" + direction + " LIMIT ? OFFSET ?");
     int index = 1;
     for (const std::string &text : where.texts)
         query.bind(index++, text);
@@ -420,6 +426,23 @@ std::int64_t Journal::count(const JournalFilter &filter) const {
     for (const std::string &text : where.texts)
         query.bind(index++, text);
     return query.step("could not be read") ? query.integer(0) : 0;
+}
+
+JournalCount Journal::countNow(JournalFilter filter) const {
+    if (empty_)
+        return {};
+    // One read transaction: the count is of the entries up to the last id it gives.
+    if (sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("could not be read");
+    struct End {
+        sqlite3 *db;
+        ~End() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } end{db_.get()};
+    filter.upToId.reset();
+    const std::int64_t last = lastId();
+    const bool everything = !filter.number && !filter.numberStart && !filter.modelPart && !filter.since && !filter.until;
+    // Without a condition SQLite counts from its own page counts, several times faster.
+    return {last, everything ? integer("SELECT count(*) FROM entry") : count(filter)};
 }
 
 std::int64_t Journal::lastId() const {

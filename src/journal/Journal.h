@@ -46,6 +46,12 @@ struct JournalSort {
     bool descending = true;
 };
 
+// How many entries a filter lets through, and up to which id.
+struct JournalCount {
+    std::int64_t lastId = 0;
+    std::int64_t entries = 0;
+};
+
 // What a check of the hash chain found.
 struct JournalVerification {
     std::int64_t entries = 0;
@@ -92,6 +98,9 @@ public:
     void visit(const JournalFilter &filter, JournalSort sort, std::int64_t offset, std::int64_t limit,
                const std::function<void(const JournalEntry &)> &each) const;
     std::int64_t count(const JournalFilter &filter) const;
+    // The filter's entries now (its upToId aside) and the last id then, read at one moment: with
+    // upToId set to that id, the filter stays the journal as it was, whatever is appended later.
+    JournalCount countNow(JournalFilter filter) const;
     // The id of the last entry appended, by any process; 0 for none. It changes with every append.
     std::int64_t lastId() const;
 

@@ -361,6 +361,33 @@ TEST_F(JournalWindowOfFive, ASelectionStaysAsNewEntriesComeIn) {
     EXPECT_EQ(journalWindow.selectedIds(), std::vector<std::int64_t>{4});
 }
 
+// Pages past the middle are read from the other end: every row still holds its own entry.
+TEST(JournalTableModel, EveryRowOfSeveralPagesInEitherOrder) {
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("journal.sqlite")).toStdString();
+    constexpr int kEntries = 2 * JournalTableModel::kPageRows + 45;
+    {
+        Journal journal(path);
+        std::vector<JournalEntry> entries;
+        for (int n = 0; n < kEntries; ++n)
+            entries.push_back(networkEntry("10.0.0.1", std::to_string(1000 + n), {"M", "V", "I"}, kOtherStamp,
+                                           journalNow()));
+        journal.append(entries);
+    }
+    const Journal journal(path, Journal::Access::Read);
+    JournalTableModel model;
+    model.setJournal(&journal);
+    ASSERT_EQ(model.rowCount(), kEntries);
+    for (const bool descending : {true, false}) {
+        model.sort(JournalTableModel::Number, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        for (int row = kEntries - 1; row >= 0; --row) {
+            const auto e = model.entry(row);
+            ASSERT_TRUE(e) << row;
+            EXPECT_EQ(e->id, descending ? kEntries - row : row + 1) << row;
+        }
+    }
+}
+
 TEST(AboutWindow, NamesTheProgramItsBuildAndItsExecutablesHash) {
     AboutWindow about;
     const QString text = about.textLabel()->text();
