@@ -87,20 +87,18 @@ void JournalOpenAndAppend(benchmark::State &state) {
 }
 BENCHMARK(JournalOpenAndAppend)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The window's first entry of a run: the journal opened, the latest network entries read to seed
-// the network filter, one entry appended; the journal stays open, as the window keeps it.
-void WindowFirstEntry(benchmark::State &state) {
-    std::int64_t number = 0;
+// What the window does once it is up: open the journal and read the latest network entries to
+// seed the network filter. The journal stays open, as the window keeps it.
+void WindowJournalOpen(benchmark::State &state) {
     for (auto _ : state) {
         auto journal = std::make_unique<Journal>(fullJournal());
         const NetworkJournal network(*journal, kStamp);
-        benchmark::DoNotOptimize(journal->append(entry(++number)));
         state.PauseTiming();
         journal.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(WindowFirstEntry)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(WindowJournalOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --history --verify over the whole journal.
 void VerifyWholeJournal(benchmark::State &state) {
@@ -257,8 +255,7 @@ void JournalWindowFilter(benchmark::State &state) {
 }
 BENCHMARK(JournalWindowFilter)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void bareQuery(sqlite3 *db, const std::string &sql, const std::vector<std::string> &texts,
-               benchmark::State &state) {
+void bareQuery(sqlite3 *db, const std::string &sql, const std::vector<std::string> &texts, benchmark::State &state) {
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(db));
@@ -277,16 +274,21 @@ const std::string kWindowColumns = "id, time, source, port, address, model, vers
                                    " ftdi_description, hid_vid_pid, operator, computer, program_version,"
                                    " program_sha256, note_on, note, previous_hash, hash";
 
-// The count and the first page under `where`, pinned to the last id as the window pins them.
+// The count and the first page under `where`, as the window reads them: the last id and the count
+// at one moment (without a condition, SQLite's own count), then the page pinned to that id.
 void barePage(sqlite3 *db, const std::string &where, const std::vector<std::string> &texts, benchmark::State &state) {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *last = nullptr;
     sqlite3_prepare_v2(db, "SELECT seq FROM sqlite_sequence WHERE name = 'entry'", -1, &last, nullptr);
     const std::string lastId = sqlite3_step(last) == SQLITE_ROW ? std::to_string(sqlite3_column_int64(last, 0)) : "0";
     sqlite3_finalize(last);
+    bareQuery(db, where == "1" ? "SELECT count(*) FROM entry" : "SELECT count(*) FROM entry WHERE 1 AND " + where,
+              texts, state);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     const std::string condition = "1 AND " + where + " AND +id <= " + lastId;
-    bareQuery(db, "SELECT count(*) FROM entry WHERE " + condition, texts, state);
-    bareQuery(db, "SELECT " + kWindowColumns + " FROM entry WHERE " + condition +
-                      " ORDER BY id DESC, id DESC LIMIT 128 OFFSET 0",
+    bareQuery(db,
+              "SELECT " + kWindowColumns + " FROM entry WHERE id IN (SELECT id FROM entry WHERE " + condition +
+                  " ORDER BY id DESC LIMIT 128 OFFSET 0) ORDER BY id DESC",
               texts, state);
 }
 

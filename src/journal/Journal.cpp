@@ -406,8 +406,13 @@ void Journal::visit(const JournalFilter &filter, JournalSort sort, std::int64_t 
         order += std::string(rest.substr(0, comma)) + direction + ", ";
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
     }
-    Statement query(*this, "SELECT " + std::string(kColumns) + " FROM entry WHERE " + where.sql + " ORDER BY " +
-                               order + "id" + direction + " LIMIT ? OFFSET ?");
+    // A page's ids first, from the indexes alone; then only its entries are read whole. Sorting
+    // whole entries would read each entry the filter lets through.
+    const std::string orderBy = " ORDER BY " + order + "id" + direction;
+    const std::string selected = "SELECT " + std::string(kColumns) + " FROM entry WHERE ";
+    Statement query(*this, limit < 0 ? selected + where.sql + orderBy + " LIMIT ? OFFSET ?"
+                                     : selected + "id IN (SELECT id FROM entry WHERE " + where.sql + orderBy +
+                                           " LIMIT ? OFFSET ?)" + orderBy);
     int index = 1;
     for (const std::string &text : where.texts)
         query.bind(index++, text);
@@ -440,7 +445,8 @@ JournalCount Journal::countNow(JournalFilter filter) const {
     } end{db_.get()};
     filter.upToId.reset();
     const std::int64_t last = lastId();
-    const bool everything = !filter.number && !filter.numberStart && !filter.modelPart && !filter.since && !filter.until;
+    const bool everything =
+        !filter.number && !filter.numberStart && !filter.modelPart && !filter.since && !filter.until;
     // Without a condition SQLite counts from its own page counts, several times faster.
     return {last, everything ? integer("SELECT count(*) FROM entry") : count(filter)};
 }

@@ -370,8 +370,8 @@ TEST(JournalTableModel, EveryRowOfSeveralPagesInEitherOrder) {
         Journal journal(path);
         std::vector<JournalEntry> entries;
         for (int n = 0; n < kEntries; ++n)
-            entries.push_back(networkEntry("10.0.0.1", std::to_string(1000 + n), {"M", "V", "I"}, kOtherStamp,
-                                           journalNow()));
+            entries.push_back(
+                networkEntry("10.0.0.1", std::to_string(1000 + n), {"M", "V", "I"}, kOtherStamp, journalNow()));
         journal.append(entries);
     }
     const Journal journal(path, Journal::Access::Read);
