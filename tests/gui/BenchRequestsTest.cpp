@@ -65,7 +65,7 @@ TEST_F(BenchRequests, TheThreeRowsAreCopiedByTheGridsMenuAndByCtrlShiftC) {
     emit main->StringGridInfo()->customContextMenuRequested(QPoint(10, 10));
     QMenu *menu = main->findChild<QMenu *>();
     ASSERT_NE(menu, nullptr) << "no menu on a right-click";
-    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_EQ(menu->actions().size(), 3) << "copy, the journal, about";
     menu->actions().front()->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("Модель прибора\t\nНомер версии ПО\t\nЦифровой идентификатор ПО\t\n"))

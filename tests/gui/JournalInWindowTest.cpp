@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 
@@ -359,6 +360,31 @@ TEST_F(JournalWindowOfFive, ASelectionStaysAsNewEntriesComeIn) {
     journalWindow.refresh();
     EXPECT_EQ(ids().first(), "6");
     EXPECT_EQ(journalWindow.selectedIds(), std::vector<std::int64_t>{4});
+}
+
+TEST_F(JournalInWindow, TheGridsMenuOpensTheJournalAndAbout) {
+    const auto menuAction = [&](const QString &text) -> QAction * {
+        emit main->StringGridInfo()->customContextMenuRequested(QPoint(10, 10));
+        const QList<QMenu *> menus = main->findChildren<QMenu *>();
+        for (QAction *action : menus.isEmpty() ? QList<QAction *>() : menus.last()->actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    };
+    QAction *journal = menuAction(QStringLiteral("Журнал"));
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(journal->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J));
+    journal->trigger();
+    EXPECT_TRUE(journalWindow.isVisible());
+
+    QAction *about = menuAction(QStringLiteral("О программе"));
+    ASSERT_NE(about, nullptr);
+    about->trigger();
+    const QList<AboutWindow *> shown = main->findChildren<AboutWindow *>();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front()->isVisible());
+    EXPECT_TRUE(shown.front()->textLabel()->text().contains(programNameAndVersion()));
+    shown.front()->close();
 }
 
 // Pages past the middle are read from the other end: every row still holds its own entry.
