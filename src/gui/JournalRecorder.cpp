@@ -23,13 +23,7 @@ JournalStamp JournalRecorder::stamp() {
 
 void JournalRecorder::setOperator(const QString &name) {
     operator_ = name;
-    if (!network_)
-        return;
-    try {
-        network_->setStamp(stamp());
-    } catch (const std::exception &error) {
-        fail(error);
-    }
+    networkStamped_ = false;
 }
 
 bool JournalRecorder::open() {
@@ -40,7 +34,9 @@ bool JournalRecorder::open() {
         return false;
     try {
         journal_ = std::make_unique<Journal>(path_);
-        network_ = std::make_unique<NetworkJournal>(*journal_, stamp());
+        // Stamped at its first report: opening does not wait for the executable's hash.
+        network_ = std::make_unique<NetworkJournal>(*journal_, JournalStamp{});
+        networkStamped_ = false;
         return true;
     } catch (const std::exception &error) {
         network_.reset();
@@ -71,8 +67,18 @@ void JournalRecorder::recordIdentification(const IdentificationOutcome &outcome)
 }
 
 void JournalRecorder::offer(const ProcessedReport &report) {
-    if (report.identity && open())
-        network_->offer(report.sender, report.record.number, *report.identity, journalNow());
+    if (!report.identity || !open())
+        return;
+    try {
+        if (!networkStamped_) {
+            network_->setStamp(stamp());
+            networkStamped_ = true;
+        }
+    } catch (const std::exception &error) {
+        fail(error);
+        return;
+    }
+    network_->offer(report.sender, report.record.number, *report.identity, journalNow());
 }
 
 void JournalRecorder::flush() {

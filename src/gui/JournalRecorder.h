@@ -60,6 +60,8 @@ private:
     std::unique_ptr<Journal> journal_;
     std::unique_ptr<NetworkJournal> network_;
     bool problemSaid_ = false;
+    // Whether the network journal has this run's stamp with the operator as it is now.
+    bool networkStamped_ = false;
     QElapsedTimer lastFailure_;
 };
 
