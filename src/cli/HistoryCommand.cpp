@@ -24,10 +24,8 @@ JournalTime journalTime(const QDateTime &time) {
     return JournalTime(std::chrono::milliseconds(time.toMSecsSinceEpoch()));
 }
 
-// The entry's UTC time as local time; a text that is no time (an edited file) as it is.
 QString shownTime(const JournalEntry &entry) {
-    const QDateTime time = QDateTime::fromString(utf8(entry.time), Qt::ISODateWithMs);
-    return time.isValid() ? localIsoTime(time, Qt::ISODateWithMs) : utf8(entry.time);
+    return shownEntryTime(entry.time);
 }
 
 QString textLine(const JournalEntry &entry) {

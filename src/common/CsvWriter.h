@@ -19,6 +19,8 @@ public:
     // What was written since the last take, so a long table can be written out as it grows; the
     // first take starts with the BOM.
     std::string take();
+    // The size of what take() would give.
+    std::size_t pending() const { return text_.size(); }
 
     // One cell as written: escaped and quoted where needed.
     static std::string cell(std::string_view text);

@@ -3,10 +3,12 @@
 #include "gui/BenchSession.h"
 #include "gui/PortComboBox.h"
 #include "gui/TFBench.h"
+#include "gui/TFJournal.h"
 #include "gui/TFMain.h"
 #include "gui/TFNetwork.h"
 #include "gui/TFTest.h"
 #include "gui/WindowSession.h"
+#include "present/JournalSetup.h"
 
 namespace zlv {
 
@@ -21,7 +23,8 @@ struct BenchServices {
 struct AnalyserWindows {
     AnalyserWindows(DeviceServices devices, std::unique_ptr<GlobalHotkeys> hotkeys, const ErrorReporter &reportError,
                     BenchServices benchServices)
-        : session(logWindow, networkWindow, std::move(devices), reportError),
+        : session(logWindow, networkWindow, journalWindow, std::move(devices), defaultJournalPath().toStdString(),
+                  reportError),
           bench(std::move(benchServices.devices), benchServices.watchDevices, reportError), benchWindow(bench),
           mainWindow({std::move(hotkeys), reportError}) {
         session.attach(mainWindow);
@@ -32,10 +35,13 @@ struct AnalyserWindows {
             if (auto *chooser = qobject_cast<PortComboBox *>(mainWindow.ComboBoxCOM()))
                 chooser->refreshSystemPorts();
         });
+        // What the bench finds is recorded as a press's find is.
+        QObject::connect(&bench, &BenchSession::instrumentFound, &session, &WindowSession::recordIdentification);
     }
 
     TFTest logWindow;
     TFNetwork networkWindow;
+    TFJournal journalWindow;
     WindowSession session;
     BenchSession bench;
     TFBench benchWindow;

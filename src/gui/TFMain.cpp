@@ -39,6 +39,8 @@ const Hotkey kHotkeys[] = {
      QT_TRANSLATE_NOOP("zlv::TFMain", "Alt+Enter: taken, does nothing"), nullptr},
     {TFMain::kShowNetworkHotkey, Qt::CTRL | Qt::ALT | Qt::Key_N,
      QT_TRANSLATE_NOOP("zlv::TFMain", "Show the networked instruments window"), &TFMain::showNetworkRequested},
+    {TFMain::kShowJournalHotkey, Qt::CTRL | Qt::ALT | Qt::Key_J,
+     QT_TRANSLATE_NOOP("zlv::TFMain", "Show the journal of identifications"), &TFMain::showJournalRequested},
     {TFMain::kShowBenchHotkey, Qt::CTRL | Qt::ALT | Qt::Key_B,
      QT_TRANSLATE_NOOP("zlv::TFMain", "Show the bench window"), &TFMain::showBenchRequested},
 };
@@ -65,7 +67,9 @@ TFMain::TFMain(MainWindowServices services, QWidget *parent)
     // The grid's right-click menu, an entry a row; one with keys answers them anywhere in the window.
     grid_->setMenu({
         {tr("Copy"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { guarded([this] { grid_->copy(); }); }},
+        {tr("Journal"), QKeySequence(), [this] { emit showJournalRequested(); }},
         {tr("Bench"), QKeySequence(), [this] { emit showBenchRequested(); }},
+        {tr("About"), QKeySequence(), [this] { emit showAboutRequested(); }},
     });
     connect(grid_, &InfoGrid::left, this, [this] { guarded([this] { StringGridInfoExit(); }); });
     labelPortChooser();

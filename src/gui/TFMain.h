@@ -38,7 +38,8 @@ public:
     static constexpr int kShowLogHotkey = 0;
     static constexpr int kAltEnterHotkey = 1;
     static constexpr int kShowNetworkHotkey = 2;
-    static constexpr int kShowBenchHotkey = 3;
+    static constexpr int kShowJournalHotkey = 3;
+    static constexpr int kShowBenchHotkey = 4;
 
     explicit TFMain(MainWindowServices services, QWidget *parent = nullptr);
     ~TFMain() override;
@@ -77,7 +78,9 @@ signals:
     void messageEntered(const QString &text);
     void showLogRequested();
     void showNetworkRequested();
+    void showJournalRequested();
     void showBenchRequested();
+    void showAboutRequested();
     // From now on the hot keys work only while this window has the focus, for this reason.
     void keysNowWhileFocusedOnly(zlv::GlobalHotkeys::NotGlobal why);
     // The window is closing: whatever it started stops.

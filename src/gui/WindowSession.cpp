@@ -1,6 +1,8 @@
 #include "gui/WindowSession.h"
 
 #include "common/StrictInt.h"
+#include "gui/AboutWindow.h"
+#include "gui/TFJournal.h"
 #include "gui/TFMain.h"
 #include "gui/TFNetwork.h"
 #include "gui/TFTest.h"
@@ -10,6 +12,8 @@
 #include "present/TextHelpers.h"
 
 #include "present/UserSettings.h"
+
+#include <QTimer>
 
 #include <stdexcept>
 #include <utility>
@@ -28,13 +32,16 @@ QString quoted(const QString &text) {
 }
 
 const QString kLastPortKey = QStringLiteral("port/last");
+const QString kOperatorKey = QStringLiteral("journal/operator");
 
 } // namespace
 
-WindowSession::WindowSession(TFTest &logWindow, TFNetwork &networkWindow, DeviceServices devices,
-                             ErrorReporter reportError, QObject *parent)
-    : QObject(parent), logWindow_(logWindow), networkWindow_(networkWindow), reportError_(std::move(reportError)),
-      log_(logWindow), identification_(std::move(devices)),
+WindowSession::WindowSession(TFTest &logWindow, TFNetwork &networkWindow, TFJournal &journalWindow,
+                             DeviceServices devices, std::string journalPath, ErrorReporter reportError,
+                             QObject *parent)
+    : QObject(parent), logWindow_(logWindow), networkWindow_(networkWindow), journalWindow_(journalWindow),
+      reportError_(std::move(reportError)), log_(logWindow), recorder_(std::move(journalPath)),
+      identification_(std::move(devices)),
       pipeline_(log_,
                 {[this](const IdentityTriple &identity) {
                      if (main_)
@@ -42,13 +49,29 @@ WindowSession::WindowSession(TFTest &logWindow, TFNetwork &networkWindow, Device
                  },
                  [this](const ProcessedReport &report) {
                      networkWindow_.record(report.sender, report.identity, report.failure, report.record);
+                     recorder_.offer(report);
                      if (!report.identity)
                          logWindow_.noteReportNotShown(report.sender, report.failure);
                  },
                  [this](const LineQueue::Losses &losses) { logWindow_.noteQueueLosses(losses.lines, losses.bytes); },
-                 [this] { networkWindow_.refresh(); }},
+                 [this] {
+                     networkWindow_.refresh();
+                     recorder_.flush();
+                 }},
                 [this](const std::function<void()> &handler) { guarded(handler); }),
-      worker_(identification_) {}
+      worker_(identification_) {
+    journalWindow_.setJournalPath(recorder_.path());
+    const QString operatorName = UserSettings().value(kOperatorKey);
+    recorder_.setOperator(operatorName);
+    journalWindow_.setOperator(operatorName);
+    connect(&journalWindow_, &TFJournal::operatorChanged, this, &WindowSession::setOperator);
+    connect(&recorder_, &JournalRecorder::recorded, &journalWindow_, &TFJournal::refresh);
+    connect(&recorder_, &JournalRecorder::problemFound, this, [this](const QString &problem) {
+        logWindow_.appendNote(problem);
+        journalWindow_.showProblem(problem);
+    });
+    QTimer::singleShot(0, &recorder_, &JournalRecorder::open);
+}
 
 WindowSession::~WindowSession() {
     // The HID binding, which the identification holds for its life, outlives the run.
@@ -67,6 +90,8 @@ void WindowSession::attach(TFMain &mainWindow) {
             [this](const QString &text) { log_.addLogLine("??????: " + toSingleByte(text)); });
     connect(&mainWindow, &TFMain::showLogRequested, this, [this] { logWindow_.showOnce(*main_); });
     connect(&mainWindow, &TFMain::showNetworkRequested, this, [this] { networkWindow_.showOnce(*main_); });
+    connect(&mainWindow, &TFMain::showJournalRequested, this, [this] { journalWindow_.showOnce(*main_); });
+    connect(&mainWindow, &TFMain::showAboutRequested, this, &WindowSession::showAbout);
     connect(&mainWindow, &TFMain::keysNowWhileFocusedOnly, this, &WindowSession::noteKeysWhileFocusedOnly);
     if (const auto why = mainWindow.keysWhileFocusedOnly())
         noteKeysWhileFocusedOnly(*why);
@@ -79,8 +104,23 @@ void WindowSession::attach(TFMain &mainWindow) {
     guarded([this] { listen(main_->listeningPortText(), false); });
 }
 
+void WindowSession::setOperator(const QString &name) {
+    UserSettings().setValue(kOperatorKey, name);
+    recorder_.setOperator(name);
+}
+
+void WindowSession::showAbout() {
+    auto *about = new AboutWindow(main_);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
+}
+
 void WindowSession::note(const QString &line) {
     logWindow_.appendLine(line);
+}
+
+void WindowSession::recordIdentification(const IdentificationOutcome &outcome) {
+    recorder_.recordIdentification(outcome);
 }
 
 QList<SystemPort> WindowSession::systemPorts() {
@@ -152,6 +192,7 @@ void WindowSession::identificationFinished(const IdentificationOutcome &outcome)
     }
     main_->showIdentity(outcome.identity);
     logWindow_.appendNote(OutcomeWording::identificationLine(outcome));
+    recorder_.recordIdentification(outcome);
 }
 
 void WindowSession::noteKeysWhileFocusedOnly(GlobalHotkeys::NotGlobal why) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 #include <system_error>
 
@@ -47,7 +48,59 @@ constexpr std::array<std::string_view, Journal::kSchemaVersion> kSchemaSteps = {
     " BEGIN SELECT RAISE(ABORT, 'journal entries are never changed'); END;"
     "CREATE TRIGGER entry_never_removed BEFORE DELETE ON entry"
     " BEGIN SELECT RAISE(ABORT, 'journal entries are never removed'); END;",
+    // The journal window sorts by each column it shows, a page at a time: an index each, so that a
+    // page is read from its index instead of sorting every entry.
+    // With the time, so that a model and a range of days are counted from the index alone.
+    "CREATE INDEX entry_model ON entry(model, time);"
+    "CREATE INDEX entry_version ON entry(version);"
+    "CREATE INDEX entry_identifier ON entry(identifier);"
+    "CREATE INDEX entry_operator ON entry(operator);"
+    "CREATE INDEX entry_place ON entry(port || address);"
+    // Every model ever recorded, so that a model's text is looked for among the few models and the
+    // entries are then found through entry_model, not by reading each of them.
+    "CREATE TABLE model (name TEXT PRIMARY KEY) WITHOUT ROWID;"
+    "INSERT OR IGNORE INTO model SELECT model FROM entry;"
+    "CREATE TRIGGER entry_model_known AFTER INSERT ON entry"
+    " BEGIN INSERT OR IGNORE INTO model VALUES (new.model); END;",
 };
+
+// More models than this containing the text are matched entry by entry instead.
+constexpr std::size_t kModelsInList = 500;
+
+// Each order's column as SQL, in the order of its index: ties go by id.
+std::string_view orderColumns(JournalOrder order) {
+    switch (order) {
+    case JournalOrder::Id:
+        return "id";
+    case JournalOrder::Time:
+        return "time";
+    case JournalOrder::Source:
+        return "source";
+    case JournalOrder::Model:
+        return "model, time";
+    case JournalOrder::Version:
+        return "version";
+    case JournalOrder::Identifier:
+        return "identifier";
+    case JournalOrder::Number:
+        return "number";
+    case JournalOrder::Place:
+        return "port || address";
+    case JournalOrder::Operator:
+        return "operator";
+    }
+    return "id";
+}
+
+// The least text greater than every text that starts with `start`; none when there is no such text.
+std::optional<std::string> pastPrefix(std::string start) {
+    while (!start.empty() && static_cast<unsigned char>(start.back()) == 0xFF)
+        start.pop_back();
+    if (start.empty())
+        return std::nullopt;
+    start.back() = static_cast<char>(static_cast<unsigned char>(start.back()) + 1);
+    return start;
+}
 
 constexpr std::string_view kColumns = "id, time, source, port, address, model, version, identifier, number,"
                                       " ftdi_description, hid_vid_pid, operator, computer, program_version,"
@@ -288,25 +341,83 @@ std::int64_t Journal::append(const JournalEntry &entry) {
     return append(std::vector<JournalEntry>{entry}).front();
 }
 
+// The filter as an SQL condition and the texts it binds, in order.
+struct Journal::Condition {
+    std::string sql = "1";
+    std::vector<std::string> texts;
+
+    void add(const std::string &term, std::initializer_list<std::string> values) {
+        sql += " AND " + term;
+        texts.insert(texts.end(), values);
+    }
+};
+
+Journal::Condition Journal::condition(const JournalFilter &filter) const {
+    Condition where;
+    if (filter.number)
+        where.add("number = ?", {*filter.number});
+    if (filter.numberStart && !filter.numberStart->empty()) {
+        if (const auto past = pastPrefix(*filter.numberStart))
+            where.add("number >= ? AND number < ?", {*filter.numberStart, *past});
+        else
+            where.add("number >= ?", {*filter.numberStart});
+    }
+    if (filter.modelPart && !filter.modelPart->empty()) {
+        std::vector<std::string> models;
+        Statement known(*this, "SELECT name FROM model WHERE instr(name, ?) > 0");
+        known.bind(1, *filter.modelPart);
+        while (known.step("could not be read") && models.size() <= kModelsInList)
+            models.push_back(known.text(0));
+        if (models.size() > kModelsInList) {
+            where.add("instr(model, ?) > 0", {*filter.modelPart});
+        } else if (models.empty()) {
+            where.add("0", {});
+        } else {
+            std::string list = "model IN (?";
+            for (std::size_t index = 1; index < models.size(); ++index)
+                list += ", ?";
+            where.sql += " AND " + list + ")";
+            where.texts.insert(where.texts.end(), models.begin(), models.end());
+        }
+    }
+    // Not to pick the entries by: other conditions find them through their indexes.
+    if (filter.upToId)
+        where.sql += " AND +id <= " + std::to_string(*filter.upToId);
+    if (filter.since)
+        where.add("time >= ?", {utcText(*filter.since)});
+    if (filter.until)
+        where.add("time <= ?", {utcText(*filter.until)});
+    return where;
+}
+
 void Journal::visit(const JournalFilter &filter, const std::function<void(const JournalEntry &)> &each) const {
+    visit(filter, {JournalOrder::Id, false}, 0, -1, each);
+}
+
+void Journal::visit(const JournalFilter &filter, JournalSort sort, std::int64_t offset, std::int64_t limit,
+                    const std::function<void(const JournalEntry &)> &each) const {
     if (empty_)
         return;
-    std::string sql = "SELECT " + std::string(kColumns) + " FROM entry WHERE 1";
-    if (filter.number)
-        sql += " AND number = :number";
-    if (filter.since)
-        sql += " AND time >= :since";
-    if (filter.until)
-        sql += " AND time <= :until";
-    sql += " ORDER BY id";
-    Statement query(*this, sql);
+    const Condition where = condition(filter);
+    const std::string direction = sort.descending ? " DESC" : "";
+    std::string order;
+    for (std::string_view rest = orderColumns(sort.by); !rest.empty();) {
+        const std::size_t comma = rest.find(", ");
+        order += std::string(rest.substr(0, comma)) + direction + ", ";
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
+    }
+    // A page's ids first, from the indexes alone; then only its entries are read whole. Sorting
+    // whole entries would read each entry the filter lets through.
+    const std::string orderBy = " ORDER BY " + order + "id" + direction;
+    const std::string selected = "SELECT " + std::string(kColumns) + " FROM entry WHERE ";
+    Statement query(*this, limit < 0 ? selected + where.sql + orderBy + " LIMIT ? OFFSET ?"
+                                     : selected + "id IN (SELECT id FROM entry WHERE " + where.sql + orderBy +
+                                           " LIMIT ? OFFSET ?)" + orderBy);
     int index = 1;
-    if (filter.number)
-        query.bind(index++, *filter.number);
-    if (filter.since)
-        query.bind(index++, utcText(*filter.since));
-    if (filter.until)
-        query.bind(index, utcText(*filter.until));
+    for (const std::string &text : where.texts)
+        query.bind(index++, text);
+    query.bind(index++, limit);
+    query.bind(index, offset);
     while (query.step("could not be read"))
         each(query.entry());
 }
@@ -319,6 +430,39 @@ std::optional<JournalEntry> Journal::find(std::int64_t id) const {
     if (!query.step("could not be read"))
         return std::nullopt;
     return query.entry();
+}
+
+std::int64_t Journal::count(const JournalFilter &filter) const {
+    if (empty_)
+        return 0;
+    const Condition where = condition(filter);
+    Statement query(*this, "SELECT count(*) FROM entry WHERE " + where.sql);
+    int index = 1;
+    for (const std::string &text : where.texts)
+        query.bind(index++, text);
+    return query.step("could not be read") ? query.integer(0) : 0;
+}
+
+JournalCount Journal::countNow(JournalFilter filter) const {
+    if (empty_)
+        return {};
+    // One read transaction: the count is of the entries up to the last id it gives.
+    if (sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("could not be read");
+    struct End {
+        sqlite3 *db;
+        ~End() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } end{db_.get()};
+    filter.upToId.reset();
+    const std::int64_t last = lastId();
+    const bool everything =
+        !filter.number && !filter.numberStart && !filter.modelPart && !filter.since && !filter.until;
+    // Without a condition SQLite counts from its own page counts, several times faster.
+    return {last, everything ? integer("SELECT count(*) FROM entry") : count(filter)};
+}
+
+std::int64_t Journal::lastId() const {
+    return empty_ ? 0 : integer("SELECT seq FROM sqlite_sequence WHERE name = 'entry'");
 }
 
 std::vector<NetworkIdentity> Journal::recentNetworkIdentities(std::size_t count) const {

@@ -23,12 +23,33 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Which entries to read; each condition given narrows them.
+// Which entries to read; each condition given narrows them, an empty text none.
 struct JournalFilter {
     std::optional<std::string> number;
     // At or after, at or before.
     std::optional<JournalTime> since;
     std::optional<JournalTime> until;
+    // The number starts with this.
+    std::optional<std::string> numberStart;
+    // The model contains this.
+    std::optional<std::string> modelPart;
+    // The id is at most this: the journal as it was when its last id was this, whatever was
+    // appended since.
+    std::optional<std::int64_t> upToId;
+};
+
+// The order to read entries in: by a column, then by id the same way.
+enum class JournalOrder { Id, Time, Source, Model, Version, Identifier, Number, Place, Operator };
+struct JournalSort {
+    // Place is the port, or for a network entry the sender's address.
+    JournalOrder by = JournalOrder::Id;
+    bool descending = true;
+};
+
+// How many entries a filter lets through, and up to which id.
+struct JournalCount {
+    std::int64_t lastId = 0;
+    std::int64_t entries = 0;
 };
 
 // What a check of the hash chain found.
@@ -53,7 +74,7 @@ class Journal {
 public:
     enum class Access { ReadWrite, Read };
 
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr int kBusyTimeoutMs = 5000;
 
     // Opens the file at `path` (UTF-8). To write, a file that is not there is created, folders and
@@ -72,6 +93,16 @@ public:
 
     // Each entry the filter lets through, oldest first.
     void visit(const JournalFilter &filter, const std::function<void(const JournalEntry &)> &each) const;
+    // The `limit` entries (all for -1) the filter lets through after the first `offset`, in the
+    // sort's order. Each sort's order is read from an index.
+    void visit(const JournalFilter &filter, JournalSort sort, std::int64_t offset, std::int64_t limit,
+               const std::function<void(const JournalEntry &)> &each) const;
+    std::int64_t count(const JournalFilter &filter) const;
+    // The filter's entries now (its upToId aside) and the last id then, read at one moment: with
+    // upToId set to that id, the filter stays the journal as it was, whatever is appended later.
+    JournalCount countNow(JournalFilter filter) const;
+    // The id of the last entry appended, by any process; 0 for none. It changes with every append.
+    std::int64_t lastId() const;
 
     // The entry of this id; none when there is no such entry.
     std::optional<JournalEntry> find(std::int64_t id) const;
@@ -87,10 +118,12 @@ public:
 private:
     class Statement;
     class Transaction;
+    struct Condition;
     struct Closer {
         void operator()(sqlite3 *db) const;
     };
 
+    Condition condition(const JournalFilter &filter) const;
     void prepare(Access access);
     void migrate();
     [[noreturn]] void fail(const std::string &doing) const;

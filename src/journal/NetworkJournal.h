@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zlv {
@@ -20,6 +21,9 @@ public:
 
     // The journal must outlive this object. Throws JournalError when the journal cannot be read.
     NetworkJournal(Journal &journal, JournalStamp stamp);
+
+    // The stamp of the entries offered from now on.
+    void setStamp(JournalStamp stamp) { stamp_ = std::move(stamp); }
 
     // A shown report: its sender's address and number field as received, and what the grid shows.
     void offer(const std::string &sender, const std::string &number, const IdentityTriple &identity, JournalTime time);

@@ -8,8 +8,6 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
-#include <filesystem>
-
 namespace zlv {
 
 QString defaultJournalPath() {
@@ -17,19 +15,26 @@ QString defaultJournalPath() {
            QStringLiteral("/zlv-analyser/journal.sqlite");
 }
 
-QString executableSha256() {
+std::filesystem::path executableFile() {
     const QString path = QCoreApplication::applicationFilePath();
 #ifdef Q_OS_WIN
-    const std::filesystem::path file(path.toStdWString());
+    return std::filesystem::path(path.toStdWString());
 #else
-    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
 #endif
-    return QString::fromStdString(sha256OfFile(file));
+}
+
+QString executableSha256() {
+    return QString::fromStdString(sha256OfFile(executableFile()));
+}
+
+JournalStamp journalStamp(const QString &operatorName, const std::string &executableSha256) {
+    return {operatorName.toStdString(), QSysInfo::machineHostName().toStdString(), std::string(programVersion()),
+            executableSha256};
 }
 
 JournalStamp journalStamp(const QString &operatorName) {
-    return {operatorName.toStdString(), QSysInfo::machineHostName().toStdString(), std::string(programVersion()),
-            executableSha256().toStdString()};
+    return journalStamp(operatorName, executableSha256().toStdString());
 }
 
 } // namespace zlv

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <filesystem>
+
 namespace zlv {
 
 // Where and as what both faces record in the journal.
@@ -19,5 +21,11 @@ JournalStamp journalStamp(const QString &operatorName);
 
 // The SHA-256 of the running executable, in hex; throws std::runtime_error when it cannot be read.
 QString executableSha256();
+
+// The running executable's file.
+std::filesystem::path executableFile();
+
+// The stamp of this run with the executable's SHA-256 given (hashed elsewhere).
+JournalStamp journalStamp(const QString &operatorName, const std::string &executableSha256);
 
 } // namespace zlv

@@ -38,4 +38,9 @@ QString localIsoTime(const QDateTime &time, Qt::DateFormat format) {
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(format);
 }
 
+QString shownEntryTime(const std::string &utcTime) {
+    const QDateTime time = QDateTime::fromString(utf8(utcTime), Qt::ISODateWithMs);
+    return time.isValid() ? localIsoTime(time, Qt::ISODateWithMs) : utf8(utcTime);
+}
+
 } // namespace zlv

@@ -27,4 +27,8 @@ QString oneLine(const QString &text);
 // A local time in ISO 8601 (`format`: with or without milliseconds) with its offset from UTC.
 QString localIsoTime(const QDateTime &time, Qt::DateFormat format);
 
+// A journal entry's UTC time as local time in ISO 8601 with milliseconds; a text that is no time
+// (an edited file) as it is.
+QString shownEntryTime(const std::string &utcTime);
+
 } // namespace zlv

@@ -79,12 +79,14 @@ TEST_F(HotkeysInWindow, CreationTakesThemCloseAndDestructionGiveThemBack) {
     EXPECT_EQ(calls, (std::vector<std::string>{"hid init", "register 0 " + ctrlAlt + " " + std::to_string(Qt::Key_R),
                                                "register 1 " + alt + " " + std::to_string(Qt::Key_Return),
                                                "register 2 " + ctrlAlt + " " + std::to_string(Qt::Key_N),
-                                               "register 3 " + ctrlAlt + " " + std::to_string(Qt::Key_B)}));
+                                               "register 3 " + ctrlAlt + " " + std::to_string(Qt::Key_J),
+                                               "register 4 " + ctrlAlt + " " + std::to_string(Qt::Key_B)}));
     EXPECT_TRUE(session->listener().isListening());
     calls.clear();
     main->show();
     main->close();
-    EXPECT_EQ(calls, (std::vector<std::string>{"unregister 0", "unregister 1", "unregister 2", "unregister 3"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"unregister 0", "unregister 1", "unregister 2", "unregister 3",
+                                               "unregister 4"}));
     EXPECT_FALSE(session->listener().isListening());
     calls.clear();
     main.reset();

@@ -3,6 +3,7 @@
 #include "FakeDevices.h"
 #include "app/Platform.h"
 #include "gui/ErrorBox.h"
+#include "gui/TFJournal.h"
 #include "gui/TFMain.h"
 #include "gui/TFNetwork.h"
 #include "gui/TFTest.h"
@@ -70,6 +71,8 @@ struct TestDevices {
     bool realErrorBox = false;
     // A real back end instead of the fake hot keys.
     std::function<std::unique_ptr<GlobalHotkeys>()> hotkeys;
+    // Where the window records instead of journal.sqlite in the test's own folder.
+    QString journal;
 };
 
 // The windows and their session built with fakes, as the program builds them; error boxes are
@@ -103,11 +106,11 @@ protected:
         const ErrorReporter recordError =
             devices.realErrorBox ? ErrorReporter(showErrorBox) : [this](const QString &m) { errors << m; };
         session = std::make_unique<WindowSession>(
-            logWindow, networkWindow,
+            logWindow, networkWindow, journalWindow,
             DeviceServices{std::move(makeSerial), std::make_unique<FakeFtdiDeviceList>(std::move(devices.ftdi)),
                            std::make_unique<FakeHidBus>(std::move(devices.hid), &calls),
                            std::make_unique<FakeSerialPortList>(devices.serialPorts)},
-            recordError);
+            (devices.journal.isEmpty() ? journalPath() : devices.journal).toStdString(), recordError);
         main = std::make_unique<TFMain>(MainWindowServices{std::move(hotkeys), recordError});
         session->attach(*main);
     }
@@ -118,6 +121,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return main->ButtonInit()->isEnabled(); }, 20000));
     }
 
+    QString journalPath() const { return settingsDir.filePath(QStringLiteral("journal.sqlite")); }
     QString value(int row) const { return main->StringGridInfo()->item(row, 1)->text(); }
     QStringList values() const { return {value(0), value(1), value(2)}; }
 
@@ -128,6 +132,7 @@ protected:
     QStringList errors;
     TFTest logWindow;
     TFNetwork networkWindow;
+    TFJournal journalWindow;
     FakeGlobalHotkeys *fakeHotkeys = nullptr; // none with a real back end
     std::unique_ptr<WindowSession> session;
     std::unique_ptr<TFMain> main;

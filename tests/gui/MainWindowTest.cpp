@@ -208,7 +208,7 @@ TEST_F(MainWindow, TheThreeRowsAreCopiedByTheGridsMenuAndByCtrlShiftC) {
     emit main->StringGridInfo()->customContextMenuRequested(QPoint(10, 10));
     QMenu *menu = main->findChild<QMenu *>();
     ASSERT_NE(menu, nullptr) << "no menu on a right-click";
-    ASSERT_EQ(menu->actions().size(), 2) << "Copy, and the bench window";
+    ASSERT_EQ(menu->actions().size(), 4) << "copy, the journal, the bench window, about";
     menu->actions().front()->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("Модель прибора\t\nНомер версии ПО\t\nЦифровой идентификатор ПО\t\n"))

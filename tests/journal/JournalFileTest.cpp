@@ -105,36 +105,37 @@ TEST_P(UnusableFile, IsNeitherWrittenNorReplaced) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnusableFile,
-                         ::testing::Values(UnusableCase{"Garbage",
-                                                        [](const std::string &path) {
-                                                            std::string bytes;
-                                                            for (int i = 0; i < 8192; ++i)
-                                                                bytes += static_cast<char>(i * 31 + 7);
-                                                            writeFile(path, bytes);
-                                                        },
-                                                        "file is not a database"},
-                                           UnusableCase{"AFolder",
-                                                        [](const std::string &path) {
-                                                            std::filesystem::create_directory(std::filesystem::path(
-                                                                std::u8string(path.begin(), path.end())));
-                                                        },
-                                                        "is a folder"},
-                                           UnusableCase{
-                                               "AnotherProgramsDatabase",
-                                               [](const std::string &path) {
-                                                   writeFile(path, "");
-                                                   BareConnection(path).exec(
-                                                       "CREATE TABLE entry (id INTEGER); INSERT INTO entry VALUES (1)");
-                                               },
-                                               "is no journal of this program"},
-                                           UnusableCase{"ANewerVersionsJournal",
-                                                        [](const std::string &path) {
-                                                            Journal(path).append(anEntry());
-                                                            BareConnection(path).exec("PRAGMA user_version = 2");
-                                                        },
-                                                        "newer version"}),
-                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableFile,
+    ::testing::Values(UnusableCase{"Garbage",
+                                   [](const std::string &path) {
+                                       std::string bytes;
+                                       for (int i = 0; i < 8192; ++i)
+                                           bytes += static_cast<char>(i * 31 + 7);
+                                       writeFile(path, bytes);
+                                   },
+                                   "file is not a database"},
+                      UnusableCase{"AFolder",
+                                   [](const std::string &path) {
+                                       std::filesystem::create_directory(
+                                           std::filesystem::path(std::u8string(path.begin(), path.end())));
+                                   },
+                                   "is a folder"},
+                      UnusableCase{"AnotherProgramsDatabase",
+                                   [](const std::string &path) {
+                                       writeFile(path, "");
+                                       BareConnection(path).exec(
+                                           "CREATE TABLE entry (id INTEGER); INSERT INTO entry VALUES (1)");
+                                   },
+                                   "is no journal of this program"},
+                      UnusableCase{"ANewerVersionsJournal",
+                                   [](const std::string &path) {
+                                       Journal(path).append(anEntry());
+                                       BareConnection(path).exec("PRAGMA user_version = " +
+                                                                 std::to_string(Journal::kSchemaVersion + 1));
+                                   },
+                                   "newer version"}),
+    [](const auto &info) { return info.param.name; });
 
 TEST(JournalFile, AMissingFileIsCreatedFoldersAndAllAndAnEmptyOneBecomesAJournal) {
     TempFolder folder;
@@ -189,7 +190,7 @@ TEST(JournalFile, AFullFileSystemKeepsEveryEntryWritten) {
     std::string error;
     {
         Journal journal(path);
-        writeFile(filler, std::string(128 * 1024, 'x'));
+        writeFile(filler, std::string(64 * 1024, 'x'));
         for (int attempt = 0; attempt < 100000 && error.empty(); ++attempt) {
             try {
                 written = journal.append(anEntry());

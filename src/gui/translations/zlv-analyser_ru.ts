@@ -179,6 +179,18 @@
         <source>Show the bench window</source>
         <translation>Показать окно «Стенд»</translation>
     </message>
+    <message>
+        <source>Journal</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Show the journal of identifications</source>
+        <translation>Показать журнал идентификаций</translation>
+    </message>
 </context>
 <context>
     <name>zlv::LogLinesView</name>
@@ -495,6 +507,137 @@
     <message>
         <source>the record %1 could not be written: %2</source>
         <translation>протокол %1 не записан: %2</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::JournalRecorder</name>
+    <message>
+        <source>Not recorded in the journal, and later failures are not said again: %1</source>
+        <translation>Не записано в журнал; следующие сбои записи не сообщаются: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::JournalTableModel</name>
+    <message>
+        <source>serial port</source>
+        <translation>COM-порт</translation>
+    </message>
+    <message>
+        <source>network</source>
+        <translation>сеть</translation>
+    </message>
+    <message>
+        <source>note</source>
+        <translation>заметка</translation>
+    </message>
+    <message>
+        <source>on entry %1: %2</source>
+        <translation>к записи %1: %2</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Источник</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Модель</translation>
+    </message>
+    <message>
+        <source>Software version</source>
+        <translation>Версия ПО</translation>
+    </message>
+    <message>
+        <source>Software identifier</source>
+        <translation>Идентификатор ПО</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Номер</translation>
+    </message>
+    <message>
+        <source>Port or address</source>
+        <translation>Порт или адрес</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Оператор</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::JournalCsvFile</name>
+    <message>
+        <source>The entries could not be exported to %1: %2.</source>
+        <translation>Записи не удалось экспортировать в %1: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::TFJournal</name>
+    <message>
+        <source>Export CSV…</source>
+        <translation>Экспорт CSV…</translation>
+    </message>
+    <message>
+        <source>Journal</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>&amp;Number starts with:</source>
+        <translation>&amp;Номер начинается с:</translation>
+    </message>
+    <message>
+        <source>&amp;Model contains:</source>
+        <translation>&amp;Модель содержит:</translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <translation>&amp;С:</translation>
+    </message>
+    <message>
+        <source>&amp;To:</source>
+        <translation>&amp;По:</translation>
+    </message>
+    <message>
+        <source>O&amp;perator:</source>
+        <translation>&amp;Оператор:</translation>
+    </message>
+    <message>
+        <source>Export the selected entries</source>
+        <translation>Экспорт выбранных записей</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>Файлы CSV (*.csv);;Все файлы (*)</translation>
+    </message>
+</context>
+<context>
+    <name>zlv::AboutWindow</name>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>could not be read: %1</source>
+        <translation>не удалось прочитать: %1</translation>
+    </message>
+    <message>
+        <source>Build date: %1</source>
+        <translation>Дата сборки: %1</translation>
+    </message>
+    <message>
+        <source>Executable: %1</source>
+        <translation>Исполняемый файл: %1</translation>
+    </message>
+    <message>
+        <source>SHA-256 of the executable: %1</source>
+        <translation>SHA-256 исполняемого файла: %1</translation>
     </message>
 </context>
 </TS>

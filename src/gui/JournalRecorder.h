@@ -1,0 +1,68 @@
+#pragma once
+
+#include "identify/IdentificationOutcome.h"
+#include "journal/Journal.h"
+#include "journal/NetworkJournal.h"
+#include "reports/listener/ReportPipeline.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <future>
+#include <memory>
+#include <string>
+
+namespace zlv {
+
+// What the window records in the journal: each press that named an instrument, and each networked
+// instrument's first shown report and each change of its identity, through the same core as the
+// command line. A journal that cannot be opened or written never stops an identification: the
+// first failure is said (problemFound), later ones are not; the file is left as it is, and one
+// that could not be opened is tried again at most every kRetryMs.
+class JournalRecorder : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kRetryMs = 10000;
+
+    // The executable's SHA-256 that every entry carries is read from now on, on a thread of its own.
+    explicit JournalRecorder(std::string path, QObject *parent = nullptr);
+    ~JournalRecorder() override;
+
+    // Opens the journal at `path` (UTF-8) unless it is open, and reads what it last recorded of
+    // networked instruments: tens of milliseconds on a journal of a million entries, so the window
+    // does it once it is up, not at a press. Each entry opens it too when it is not open. False
+    // when it cannot be opened.
+    bool open();
+
+    // The operator of the entries from now on; empty is allowed.
+    void setOperator(const QString &name);
+
+    void recordIdentification(const IdentificationOutcome &outcome);
+    // A report the tick read; a shown one is recorded at the tick's end when it is new or changed.
+    void offer(const ProcessedReport &report);
+    void flush();
+
+    const std::string &path() const { return path_; }
+
+signals:
+    void recorded();
+    // The first time the journal could not be opened or written, and why.
+    void problemFound(const QString &problem);
+
+private:
+    JournalStamp stamp();
+    void fail(const std::exception &error);
+
+    std::string path_;
+    QString operator_;
+    std::shared_future<std::string> executableSha256_;
+    std::unique_ptr<Journal> journal_;
+    std::unique_ptr<NetworkJournal> network_;
+    bool problemSaid_ = false;
+    // Whether the network journal has this run's stamp with the operator as it is now.
+    bool networkStamped_ = false;
+    QElapsedTimer lastFailure_;
+};
+
+} // namespace zlv
