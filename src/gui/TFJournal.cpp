@@ -1,6 +1,8 @@
 #include "gui/TFJournal.h"
 
+#include "gui/FamilyTextsDialog.h"
 #include "gui/JournalCsvFile.h"
+#include "gui/RecordFile.h"
 #include "gui/WindowLook.h"
 #include "gui/WindowPlacement.h"
 
@@ -44,6 +46,7 @@ JournalTime journalTime(const QDateTime &time) {
 TFJournal::TFJournal(QWidget *parent)
     : QWidget(parent), number_(new QLineEdit(this)), model_(new QLineEdit(this)), since_(dateField(this)),
       until_(dateField(this)), operator_(new QLineEdit(this)), export_(new QPushButton(tr("Export CSV…"), this)),
+      record_(new QPushButton(tr("Record…"), this)), recordTexts_(new QPushButton(tr("Record texts…"), this)),
       problem_(new QLabel(this)), view_(new QTableView(this)) {
     setWindowTitle(tr("Journal"));
     applyWindowLook(*this);
@@ -56,6 +59,9 @@ TFJournal::TFJournal(QWidget *parent)
     problem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     problem_->hide();
     export_->setEnabled(false);
+    record_->setEnabled(false);
+    record_->setToolTip(tr("The selected identification's software record as a PDF"));
+    recordTexts_->setToolTip(tr("The software's identification name and identifier algorithm of each family"));
 
     view_->setObjectName(QStringLiteral("GridJournal"));
     view_->setAccessibleName(windowTitle());
@@ -86,6 +92,8 @@ TFJournal::TFJournal(QWidget *parent)
     layout->addWidget(until_, 0, 7);
     layout->addWidget(label(tr("O&perator:"), operator_), 1, 0);
     layout->addWidget(operator_, 1, 1, 1, 3);
+    layout->addWidget(recordTexts_, 1, 5);
+    layout->addWidget(record_, 1, 6);
     layout->addWidget(export_, 1, 7);
     layout->addWidget(problem_, 2, 0, 1, 8);
     layout->addWidget(view_, 3, 0, 1, 8);
@@ -101,9 +109,12 @@ TFJournal::TFJournal(QWidget *parent)
     connect(operator_, &QLineEdit::editingFinished, this, [this] { emit operatorChanged(operator_->text()); });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         export_->setEnabled(view_->selectionModel()->hasSelection());
+        record_->setEnabled(view_->selectionModel()->selectedRows().size() == 1);
         emit selectionChanged();
     });
     connect(export_, &QPushButton::clicked, this, &TFJournal::exportAs);
+    connect(record_, &QPushButton::clicked, this, &TFJournal::recordSelected);
+    connect(recordTexts_, &QPushButton::clicked, this, [this] { FamilyTextsDialog(this).exec(); });
     follow_.setInterval(kFollowMs);
     connect(&follow_, &QTimer::timeout, this, &TFJournal::refresh);
     resize(900, 500);
@@ -244,6 +255,18 @@ void TFJournal::exportAs() {
         return;
     if (const QString failure = exportSelection(path); !failure.isEmpty())
         QMessageBox::warning(this, windowTitle(), failure);
+}
+
+void TFJournal::recordSelected() {
+    const std::vector<std::int64_t> ids = selectedIds();
+    if (ids.size() != 1 || !journal_)
+        return;
+    try {
+        if (const std::optional<JournalEntry> entry = journal_->find(ids.front()))
+            saveAndOpenRecord(this, *entry);
+    } catch (const JournalError &error) {
+        showProblem(QString::fromUtf8(error.what()));
+    }
 }
 
 } // namespace zlv

@@ -56,6 +56,7 @@ public:
     QDateEdit *untilField() const { return until_; }
     QLineEdit *operatorField() const { return operator_; }
     QPushButton *exportButton() const { return export_; }
+    QPushButton *recordButton() const { return record_; }
     QLabel *problemLabel() const { return problem_; }
     const JournalTableModel &entries() const { return entries_; }
 
@@ -72,6 +73,8 @@ private:
     bool openJournal();
     void applyFilter();
     void exportAs();
+    // "Протокол…": the selected identification's record, saved where the user says and opened.
+    void recordSelected();
     // The selected rows as ranges, first to last, in order.
     std::vector<std::pair<int, int>> selectedRows() const;
 
@@ -84,6 +87,8 @@ private:
     QDateEdit *until_;
     QLineEdit *operator_;
     QPushButton *export_;
+    QPushButton *record_;
+    QPushButton *recordTexts_;
     QLabel *problem_;
     QTableView *view_;
     QTimer follow_;

@@ -325,9 +325,12 @@ QByteArray contents(const QString &path) {
 TEST_F(JournalWindowOfFive, ExportWritesTheSelectedEntriesInTheViewsOrder) {
     QTableView &view = *journalWindow.view();
     EXPECT_FALSE(journalWindow.exportButton()->isEnabled());
+    EXPECT_FALSE(journalWindow.recordButton()->isEnabled());
     view.selectionModel()->select(view.model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(journalWindow.recordButton()->isEnabled()) << "a record is of one entry";
     view.selectionModel()->select(view.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_TRUE(journalWindow.exportButton()->isEnabled());
+    EXPECT_FALSE(journalWindow.recordButton()->isEnabled()) << "a record is of one entry";
     EXPECT_EQ(journalWindow.selectedIds(), (std::vector<std::int64_t>{5, 2}));
 
     const QString path = QDir(settingsDir.path()).filePath(QStringLiteral("выбранные.csv"));

@@ -616,6 +616,22 @@
         <source>CSV files (*.csv);;All files (*)</source>
         <translation>Файлы CSV (*.csv);;Все файлы (*)</translation>
     </message>
+    <message>
+        <source>Record…</source>
+        <translation>Протокол…</translation>
+    </message>
+    <message>
+        <source>Record texts…</source>
+        <translation>Тексты протокола…</translation>
+    </message>
+    <message>
+        <source>The selected identification&apos;s software record as a PDF</source>
+        <translation>Протокол идентификации ПО по выбранной записи, в PDF</translation>
+    </message>
+    <message>
+        <source>The software&apos;s identification name and identifier algorithm of each family</source>
+        <translation>Идентификационное наименование ПО и алгоритм вычисления идентификатора для каждого семейства</translation>
+    </message>
 </context>
 <context>
     <name>zlv::AboutWindow</name>
