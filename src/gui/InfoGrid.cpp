@@ -45,7 +45,7 @@ InfoGrid::InfoGrid(QTableWidget &grid) : QObject(&grid), grid_(grid) {
 void InfoGrid::setMenu(std::vector<MenuEntry> entries) {
     menu_ = std::move(entries);
     for (const MenuEntry &entry : menu_) {
-        if (entry.keys.isEmpty())
+        if (entry.keys.isEmpty() || entry.hotkey)
             continue;
         auto *shortcut = new QShortcut(entry.keys, grid_.window());
         connect(shortcut, &QShortcut::activated, this, entry.run);

@@ -22,11 +22,13 @@ public:
     static constexpr int kLabelColumnWidth = 160;
     static constexpr int kValueColumnWidth = 214;
 
-    // An entry of the right-click menu; one with keys answers them anywhere in the window too.
+    // An entry of the right-click menu; one with keys answers them anywhere in the window too,
+    // unless they are a hot key of the window's, which answers them itself and is only shown.
     struct MenuEntry {
         QString text;
         QKeySequence keys;
         std::function<void()> run;
+        bool hotkey = false;
     };
 
     // The grid as the form drew it: its cells are made here, empty.

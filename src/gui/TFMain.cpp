@@ -67,8 +67,8 @@ TFMain::TFMain(MainWindowServices services, QWidget *parent)
     // The grid's right-click menu, an entry a row; one with keys answers them anywhere in the window.
     grid_->setMenu({
         {tr("Copy"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), [this] { guarded([this] { grid_->copy(); }); }},
-        {tr("Journal"), QKeySequence(), [this] { emit showJournalRequested(); }},
-        {tr("Bench"), QKeySequence(), [this] { emit showBenchRequested(); }},
+        {tr("Journal"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_J), [this] { emit showJournalRequested(); }, true},
+        {tr("Bench"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B), [this] { emit showBenchRequested(); }, true},
         {tr("About"), QKeySequence(), [this] { emit showAboutRequested(); }},
     });
     connect(grid_, &InfoGrid::left, this, [this] { guarded([this] { StringGridInfoExit(); }); });
