@@ -68,15 +68,16 @@ second=$(instrument 513)
 "$analyser" &
 pids+=($!)
 main=$(window "ЗЛВ Анализатор ВПО")
-xdotool windowfocus --sync "$main"
+# A click in the port field, as a user would, then the instrument's path typed over its text.
+xdotool mousemove --window "$main" 30 12 click 1
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$first"
 xdotool key --clearmodifiers Return
 sleep 3
+shoot "$main" main-window
 "$send" 127.0.0.1 8888 --number 2512345 >/dev/null
 "$send" 127.0.0.1 8888 --number 3700001 --fail-field 9 >/dev/null
 sleep 1
-shoot "$main" main-window
 
 xdotool key --clearmodifiers ctrl+alt+r
 shoot "$(window FormTest)" log-window
@@ -85,7 +86,11 @@ shoot "$(window "Сетевые приборы")" network-window
 xdotool key --clearmodifiers ctrl+alt+j
 shoot "$(window "Журнал")" journal-window
 xdotool key --clearmodifiers ctrl+alt+b
-shoot "$(window "Стенд")" bench-window
+bench=$(window "Стенд")
+# "Опросить все", the first button.
+xdotool mousemove --window "$bench" 50 20 click 1
+sleep 2
+shoot "$bench" bench-window
 
 kill "${pids[@]}" 2>/dev/null || true
 

@@ -73,6 +73,9 @@ TFJournal::TFJournal(QWidget *parent)
     // Rows of one height: the view never measures a million of them.
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Fitting a column reads the first page of entries only, never the whole journal.
+    view_->horizontalHeader()->setResizeContentsPrecision(JournalTableModel::kPageRows);
+    view_->setWordWrap(false);
     view_->horizontalHeader()->setSortIndicator(JournalTableModel::Id, Qt::DescendingOrder);
     view_->setSortingEnabled(true);
 
@@ -117,7 +120,7 @@ TFJournal::TFJournal(QWidget *parent)
     connect(recordTexts_, &QPushButton::clicked, this, [this] { FamilyTextsDialog(this).exec(); });
     follow_.setInterval(kFollowMs);
     connect(&follow_, &QTimer::timeout, this, &TFJournal::refresh);
-    resize(900, 500);
+    resize(1100, 500);
 }
 
 TFJournal::~TFJournal() = default;
@@ -196,6 +199,11 @@ void TFJournal::refresh() {
             if (const auto e = entries_.entry(row))
                 selected.push_back(e->id);
     entries_.reload();
+    // Columns as wide as the first entries' values, once: a width the user sets later stays.
+    if (!columnsFitted_ && entries_.rowCount() > 0) {
+        view_->resizeColumnsToContents();
+        columnsFitted_ = true;
+    }
     const int rows = std::min(entries_.rowCount(), 4 * JournalTableModel::kPageRows);
     for (int row = 0; row < rows && !selected.empty(); ++row) {
         const auto e = entries_.entry(row);

@@ -93,6 +93,7 @@ private:
     QTableView *view_;
     QTimer follow_;
     bool placed_ = false;
+    bool columnsFitted_ = false;
 };
 
 } // namespace zlv
