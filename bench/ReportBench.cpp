@@ -76,7 +76,7 @@ void Tick(benchmark::State &state) {
     NoLogMirror mirror;
     MessageLog log(mirror);
     int shown = 0;
-    ReportPipeline pipeline(log, {[&](const IdentityTriple &) { ++shown; }, nullptr, nullptr},
+    ReportPipeline pipeline(log, {[&](const IdentityTriple &) { ++shown; }, nullptr, nullptr, nullptr},
                             [](const std::function<void()> &handler) { handler(); });
     pipeline.timer().stop();
     std::int64_t ticked = 0;
