@@ -255,19 +255,22 @@ void JournalWindowFilter(benchmark::State &state) {
 }
 BENCHMARK(JournalWindowFilter)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void bareQuery(sqlite3 *db, const std::string &sql, const std::vector<std::string> &texts, benchmark::State &state) {
+// Gives the number of rows read.
+int bareQuery(sqlite3 *db, const std::string &sql, const std::vector<std::string> &texts, benchmark::State &state) {
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(db));
-        return;
+        return 0;
     }
     int index = 1;
     for (const std::string &text : texts)
         sqlite3_bind_text(statement, index++, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(statement) == SQLITE_ROW)
+    int rows = 0;
+    for (; sqlite3_step(statement) == SQLITE_ROW; ++rows)
         for (int column = 0; column < sqlite3_column_count(statement); ++column)
             benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
     sqlite3_finalize(statement);
+    return rows;
 }
 
 const std::string kWindowColumns = "id, time, source, port, address, model, version, identifier, number,"
@@ -285,11 +288,20 @@ void barePage(sqlite3 *db, const std::string &where, const std::vector<std::stri
     bareQuery(db, where == "1" ? "SELECT count(*) FROM entry" : "SELECT count(*) FROM entry WHERE 1 AND " + where,
               texts, state);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    // The page: first among the newest 16 rows an entry, then, where those hold less than a page,
+    // through the indexes.
     const std::string condition = "1 AND " + where + " AND +id <= " + lastId;
-    bareQuery(db,
-              "SELECT " + kWindowColumns + " FROM entry WHERE id IN (SELECT id FROM entry WHERE " + condition +
-                  " ORDER BY id DESC LIMIT 128 OFFSET 0) ORDER BY id DESC",
-              texts, state);
+    const std::string page = " ORDER BY id DESC LIMIT 128 OFFSET 0) ORDER BY id DESC";
+    const int walked = bareQuery(db,
+                                 "SELECT " + kWindowColumns +
+                                     " FROM entry WHERE id IN (SELECT id FROM entry NOT INDEXED"
+                                     " WHERE id > (SELECT max(id) FROM entry) - 2048 AND " +
+                                     condition + page,
+                                 texts, state);
+    if (walked < 128)
+        bareQuery(
+            db, "SELECT " + kWindowColumns + " FROM entry WHERE id IN (SELECT id FROM entry WHERE " + condition + page,
+            texts, state);
 }
 
 void JournalWindowOpenFloor(benchmark::State &state) {

@@ -67,6 +67,13 @@ constexpr std::array<std::string_view, Journal::kSchemaVersion> kSchemaSteps = {
 // More models than this containing the text are matched entry by entry instead.
 constexpr std::size_t kModelsInList = 500;
 
+// A page in id order is first looked for by walking the table from its end, this many rows for
+// each entry up to the page's last, and no further than kRowsWalkedAtMost rows. Where the filter
+// lets many entries through, the page is there after a few rows, while the indexes would give every
+// one of them to be sorted; where it lets few through, the walk is a small loss before the indexes.
+constexpr std::int64_t kRowsWalkedPerEntry = 16;
+constexpr std::int64_t kRowsWalkedAtMost = 8192;
+
 // Each order's column as SQL, in the order of its index: ties go by id.
 std::string_view orderColumns(JournalOrder order) {
     switch (order) {
@@ -399,6 +406,8 @@ void Journal::visit(const JournalFilter &filter, JournalSort sort, std::int64_t 
     if (empty_)
         return;
     const Condition where = condition(filter);
+    if (sort.by == JournalOrder::Id && limit > 0 && visitNearEnd(where, sort.descending, offset, limit, each))
+        return;
     const std::string direction = sort.descending ? " DESC" : "";
     std::string order;
     for (std::string_view rest = orderColumns(sort.by); !rest.empty();) {
@@ -420,6 +429,36 @@ void Journal::visit(const JournalFilter &filter, JournalSort sort, std::int64_t 
     query.bind(index, offset);
     while (query.step("could not be read"))
         each(query.entry());
+}
+
+bool Journal::visitNearEnd(const Condition &where, bool descending, std::int64_t offset, std::int64_t limit,
+                           const std::function<void(const JournalEntry &)> &each) const {
+    const std::int64_t rows = (offset + limit) * kRowsWalkedPerEntry;
+    if (rows > kRowsWalkedAtMost)
+        return false;
+    // The newest (or oldest) `rows` ids are an end of the id order: when they hold the page, it is
+    // the page of the whole journal.
+    const std::int64_t edge =
+        descending ? integer("SELECT max(id) FROM entry") - rows : integer("SELECT min(id) FROM entry") + rows;
+    const std::string direction = descending ? " DESC" : "";
+    Statement query(*this, "SELECT " + std::string(kColumns) +
+                               " FROM entry WHERE id IN (SELECT id FROM entry NOT INDEXED WHERE id " +
+                               (descending ? ">" : "<") + " ? AND " + where.sql + " ORDER BY id" + direction +
+                               " LIMIT ? OFFSET ?) ORDER BY id" + direction);
+    int index = 1;
+    query.bind(index++, edge);
+    for (const std::string &text : where.texts)
+        query.bind(index++, text);
+    query.bind(index++, limit);
+    query.bind(index, offset);
+    std::vector<JournalEntry> page;
+    while (query.step("could not be read"))
+        page.push_back(query.entry());
+    if (static_cast<std::int64_t>(page.size()) < limit)
+        return false;
+    for (const JournalEntry &entry : page)
+        each(entry);
+    return true;
 }
 
 std::optional<JournalEntry> Journal::find(std::int64_t id) const {

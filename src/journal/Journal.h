@@ -124,6 +124,8 @@ private:
     };
 
     Condition condition(const JournalFilter &filter) const;
+    bool visitNearEnd(const Condition &where, bool descending, std::int64_t offset, std::int64_t limit,
+                      const std::function<void(const JournalEntry &)> &each) const;
     void prepare(Access access);
     void migrate();
     [[noreturn]] void fail(const std::string &doing) const;

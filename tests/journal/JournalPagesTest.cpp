@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace zlv::testing {
@@ -119,6 +120,36 @@ TEST_F(JournalPages, APageIsTheEntriesAfterAnOffset) {
     EXPECT_EQ(ids({}, {}, 1, 2), (Ids{4, 3}));
     EXPECT_EQ(ids(modelPart("РДС"), {}, 3, 10), Ids{1});
     EXPECT_EQ(ids({}, {}, 5, 10), Ids{});
+}
+
+// A page is looked for near the journal's end first; it must read the same whether it lies there
+// whole, in part or not at all.
+TEST_F(JournalPages, APageIsTheSameWhereverItsEntriesLie) {
+    {
+        Journal journal(path);
+        std::vector<JournalEntry> entries;
+        for (int id = 6; id <= 300; ++id) {
+            const bool dense = id > 250 ? id % 2 == 0 : id % 40 == 0;
+            entries.push_back(networkEntry("10.0.1.1", std::to_string(id),
+                                           {dense ? "ЗЛВ-РДС(99)" : "ЗЛВ-РДН", "V1.0", "3D2D"}, kStamp,
+                                           kTime + std::chrono::seconds(id)));
+        }
+        journal.append(entries);
+    }
+    for (const bool descending : {true, false}) {
+        Ids all = ids(modelPart("(99)"));
+        ASSERT_EQ(all.size(), 31u);
+        if (!descending)
+            std::reverse(all.begin(), all.end());
+        for (const std::int64_t limit : {1, 3, 7, 40}) {
+            for (std::int64_t offset = 0; offset <= static_cast<std::int64_t>(all.size()); ++offset) {
+                const auto end = std::min<std::int64_t>(offset + limit, static_cast<std::int64_t>(all.size()));
+                EXPECT_EQ(ids(modelPart("(99)"), {JournalOrder::Id, descending}, offset, limit),
+                          Ids(all.begin() + offset, all.begin() + end))
+                    << (descending ? "newest" : "oldest") << " first, " << limit << " after " << offset;
+            }
+        }
+    }
 }
 
 TEST_F(JournalPages, LastIdFollowsEveryAppendByAnyConnection) {
