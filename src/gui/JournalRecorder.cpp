@@ -4,6 +4,8 @@
 #include "journal/JournalEntries.h"
 #include "present/JournalSetup.h"
 
+#include <QMetaObject>
+
 #include <stdexcept>
 #include <utility>
 
@@ -12,18 +14,39 @@ namespace zlv {
 JournalRecorder::JournalRecorder(std::string path, QObject *parent)
     : QObject(parent), path_(std::move(path)),
       executableSha256_(
-          std::async(std::launch::async, [file = executableFile()] { return sha256OfFile(file); }).share()) {}
+          std::async(std::launch::async, [file = executableFile()] { return sha256OfFile(file); }).share()) {
+    thread_.setObjectName(QStringLiteral("journal"));
+    writer_.moveToThread(&thread_);
+    thread_.start();
+    post([this] { open(); });
+}
 
-// The hash ends on its own; the file is read once whatever it costs.
-JournalRecorder::~JournalRecorder() = default;
+// The executable's hash, if it is still being read, is waited for: the file is read once whatever
+// it costs.
+JournalRecorder::~JournalRecorder() {
+    waitUntilWritten();
+    thread_.quit();
+    thread_.wait();
+}
+
+template <class Job> void JournalRecorder::post(Job &&job) {
+    QMetaObject::invokeMethod(&writer_, std::forward<Job>(job), Qt::QueuedConnection);
+}
+
+void JournalRecorder::waitUntilWritten() {
+    QMetaObject::invokeMethod(
+        &writer_, [] {}, Qt::BlockingQueuedConnection);
+}
 
 JournalStamp JournalRecorder::stamp() {
     return journalStamp(operator_, executableSha256_.get());
 }
 
 void JournalRecorder::setOperator(const QString &name) {
-    operator_ = name;
-    networkStamped_ = false;
+    post([this, name] {
+        operator_ = name;
+        networkStamped_ = false;
+    });
 }
 
 bool JournalRecorder::open() {
@@ -55,41 +78,46 @@ void JournalRecorder::fail(const std::exception &error) {
 }
 
 void JournalRecorder::recordIdentification(const IdentificationOutcome &outcome) {
-    if (outcome.source == IdentificationSource::None || !open())
+    if (outcome.source == IdentificationSource::None)
         return;
-    try {
-        journal_->append(*identificationEntry(outcome, stamp(), journalNow()));
-    } catch (const std::exception &error) {
-        fail(error);
-        return;
-    }
-    emit recorded();
+    post([this, outcome, time = journalNow()] {
+        if (!open())
+            return;
+        try {
+            journal_->append(*identificationEntry(outcome, stamp(), time));
+        } catch (const std::exception &error) {
+            fail(error);
+            return;
+        }
+        emit recorded();
+    });
 }
 
 void JournalRecorder::offer(const ProcessedReport &report) {
-    if (!report.identity || !open())
-        return;
-    try {
-        if (!networkStamped_) {
-            network_->setStamp(stamp());
-            networkStamped_ = true;
-        }
-    } catch (const std::exception &error) {
-        fail(error);
-        return;
-    }
-    network_->offer(report.sender, report.record.number, *report.identity, journalNow());
+    if (report.identity)
+        offers_.push_back({report.sender, report.record.number, *report.identity, journalNow()});
 }
 
+// A tick's reports go to the writing thread together.
 void JournalRecorder::flush() {
-    if (!network_)
+    if (offers_.empty())
         return;
-    try {
-        if (network_->flush() > 0)
-            emit recorded();
-    } catch (const JournalError &error) {
-        fail(error);
-    }
+    post([this, offers = std::exchange(offers_, {})] {
+        if (!open())
+            return;
+        try {
+            if (!networkStamped_) {
+                network_->setStamp(stamp());
+                networkStamped_ = true;
+            }
+            for (const Offer &offer : offers)
+                network_->offer(offer.sender, offer.number, offer.identity, offer.time);
+            if (network_->flush() > 0)
+                emit recorded();
+        } catch (const std::exception &error) {
+            fail(error);
+        }
+    });
 }
 
 } // namespace zlv

@@ -8,32 +8,33 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QThread>
 
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zlv {
 
 // What the window records in the journal: each press that named an instrument, and each networked
 // instrument's first shown report and each change of its identity, through the same core as the
-// command line. A journal that cannot be opened or written never stops an identification: the
-// first failure is said (problemFound), later ones are not; the file is left as it is, and one
-// that could not be opened is tried again at most every kRetryMs.
+// command line. The writing runs on a thread of its own, in the order asked, so that a journal
+// locked by another program for its whole busy time-out never holds up the window. A journal that
+// cannot be opened or written never stops an identification: the first failure is said
+// (problemFound), later ones are not; the file is left as it is, and one that could not be opened
+// is tried again at most every kRetryMs.
 class JournalRecorder : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 kRetryMs = 10000;
 
-    // The executable's SHA-256 that every entry carries is read from now on, on a thread of its own.
+    // Opens the journal at `path` (UTF-8) from now on and reads what it last recorded of networked
+    // instruments: tens of milliseconds on a journal of a million entries. The executable's
+    // SHA-256 that every entry carries is read from now on too, on a thread of its own.
     explicit JournalRecorder(std::string path, QObject *parent = nullptr);
+    // Writes what was asked for before it goes.
     ~JournalRecorder() override;
-
-    // Opens the journal at `path` (UTF-8) unless it is open, and reads what it last recorded of
-    // networked instruments: tens of milliseconds on a journal of a million entries, so the window
-    // does it once it is up, not at a press. Each entry opens it too when it is not open. False
-    // when it cannot be opened.
-    bool open();
 
     // The operator of the entries from now on; empty is allowed.
     void setOperator(const QString &name);
@@ -43,6 +44,9 @@ public:
     void offer(const ProcessedReport &report);
     void flush();
 
+    // Returns once everything asked for until now is written, or has failed.
+    void waitUntilWritten();
+
     const std::string &path() const { return path_; }
 
 signals:
@@ -51,10 +55,24 @@ signals:
     void problemFound(const QString &problem);
 
 private:
+    struct Offer {
+        std::string sender;
+        std::string number;
+        IdentityTriple identity;
+        JournalTime time;
+    };
+
+    // The rest runs on the writing thread only.
+    template <class Job> void post(Job &&job);
+    bool open();
     JournalStamp stamp();
     void fail(const std::exception &error);
 
-    std::string path_;
+    const std::string path_;
+    QThread thread_;
+    QObject writer_;
+    std::vector<Offer> offers_;
+
     QString operator_;
     std::shared_future<std::string> executableSha256_;
     std::unique_ptr<Journal> journal_;

@@ -13,8 +13,6 @@
 
 #include "present/UserSettings.h"
 
-#include <QTimer>
-
 #include <stdexcept>
 #include <utility>
 
@@ -70,7 +68,6 @@ WindowSession::WindowSession(TFTest &logWindow, TFNetwork &networkWindow, TFJour
         logWindow_.appendNote(problem);
         journalWindow_.showProblem(problem);
     });
-    QTimer::singleShot(0, &recorder_, &JournalRecorder::open);
 }
 
 WindowSession::~WindowSession() {

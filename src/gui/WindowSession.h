@@ -42,6 +42,9 @@ public:
     // An instrument found elsewhere than by a press (the bench), recorded as a press's find is.
     void recordIdentification(const IdentificationOutcome &outcome);
 
+    // Returns once everything recorded until now is in the journal, or has failed.
+    void waitUntilRecorded() { recorder_.waitUntilWritten(); }
+
     MessageLog &log() { return log_; }
     ReportListener &listener() { return pipeline_.listener(); }
     const ReportProcessor &reports() const { return pipeline_.processor(); }

@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +25,7 @@
 
 #include <chrono>
 #include <ostream>
+#include <sqlite3.h>
 
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
@@ -59,6 +61,7 @@ public:
         const std::size_t before = shownReports();
         ASSERT_TRUE(sendPieces(kReportPort, {reports}, std::chrono::milliseconds(0)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return shownReports() == before + count; }, 3000));
+        journalWritten();
     }
 
 protected:
@@ -159,6 +162,28 @@ TEST_F(JournalInWindow, AnEntryHoldsWhatWasShownAndTheOperatorRemembered) {
     EXPECT_EQ(e.stamp.programVersion, programVersion());
     EXPECT_EQ(QString::fromStdString(e.stamp.programSha256),
               QString::fromStdString(sha256OfFile(QCoreApplication::applicationFilePath().toStdString())));
+}
+
+// Another program holding the journal's write lock: the press shows its instrument without waiting
+// for it, and its entry is written once the lock is let go.
+TEST_F(JournalInWindow, AJournalLockedByAnotherProgramHoldsUpNoPress) {
+    build({.ftdi = kFtdiInstrument});
+    journalWritten();
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(journalPath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QElapsedTimer press;
+    press.start();
+    main->ButtonInit()->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main->ButtonInit()->isEnabled(); }, 20000));
+    EXPECT_LT(press.elapsed(), Journal::kBusyTimeoutMs / 2);
+    EXPECT_EQ(value(0), QStringLiteral("ЗЛВ-РДН/A7K2"));
+    EXPECT_EQ(entriesIn(journalPath()), 0);
+    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    journalWritten();
+    EXPECT_EQ(entriesIn(journalPath()), 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 // A journal that cannot be used: the instrument is still identified, the problem is said once in

@@ -115,10 +115,19 @@ protected:
         session->attach(*main);
     }
 
-    // Presses the button and waits until the run has written its outcome (or never started).
+    // Presses the button and waits until the run has written its outcome (or never started), in
+    // the journal too.
     void identify() {
         main->ButtonInit()->click();
         ASSERT_TRUE(QTest::qWaitFor([this] { return main->ButtonInit()->isEnabled(); }, 20000));
+        journalWritten();
+    }
+
+    // Waits until the journal has what the session was asked to record, and the windows have been
+    // told.
+    void journalWritten() {
+        session->waitUntilRecorded();
+        QCoreApplication::sendPostedEvents();
     }
 
     QString journalPath() const { return settingsDir.filePath(QStringLiteral("journal.sqlite")); }
