@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the operator's guide's pictures (docs/guide/) from the real program on a virtual X server of
 # its own: a simulated instrument on a pseudo-terminal identified by a press, a networked instrument
-# reporting over loopback, and each window opened by its keys. With --windows it takes the Windows
-# build's main window and journal under Wine as well (scripts/test-windows.sh builds it first).
+# reporting over loopback, and each window opened by its keys. With --windows it builds the Windows
+# program (build-windows/) and takes its main window and journal under Wine as well.
 source "$(dirname "$0")/common.sh"
 install_missing "${linux_packages[@]}" x11-apps imagemagick
 windows=false
@@ -15,6 +15,9 @@ analyser=$PWD/build/src/app/zlv-analyser
 sim=$PWD/build/tools/zlv-instrument-sim/zlv-instrument-sim
 send=$PWD/build/tools/zlv-report-send/zlv-report-send
 
+# The Windows kits stay where the user's builds keep them, whatever the home below.
+export ZLV_QT_WINDOWS_KIT="${ZLV_QT_WINDOWS_KIT:-$HOME/.cache/zlv-analyser/qt6-windows}"
+export ZLV_SQLITE_WINDOWS_KIT="${ZLV_SQLITE_WINDOWS_KIT:-$HOME/.cache/zlv-analyser/sqlite3-windows}"
 # A home of its own: no settings, journal or log-window socket of the user's is touched.
 work=$(mktemp -d)
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
@@ -97,6 +100,7 @@ kill "${pids[@]}" 2>/dev/null || true
 # Under Wine on a display of its own (its session ends with this subshell).
 $windows && (
     source scripts/windows-env.sh build-windows Release
+    cmake --build "$dir" -j"$jobs" --target zlv-analyser zlv-window >/dev/null
     source scripts/wine-session.sh
     wine "$dir/bin/zlv-analyser.exe" >/dev/null 2>&1 </dev/null &
     main=$(window "ЗЛВ Анализатор ВПО")
