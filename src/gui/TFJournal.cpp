@@ -184,12 +184,20 @@ void TFJournal::refresh() {
     if (!openJournal())
         return;
     try {
-        if (journal_->lastId() == entries_.lastId())
-            return;
+        if (journal_->lastId() != entries_.lastId())
+            reload();
     } catch (const JournalError &error) {
         showProblem(QString::fromUtf8(error.what()));
         return;
     }
+    // Columns as wide as the first entries' values, once: a width the user sets later stays.
+    if (!columnsFitted_ && entries_.rowCount() > 0) {
+        view_->resizeColumnsToContents();
+        columnsFitted_ = true;
+    }
+}
+
+void TFJournal::reload() {
     // The selection is kept across the reading where it is among the first rows, as it is after
     // new entries came in at the top.
     const int kept = std::min(entries_.rowCount(), 4 * JournalTableModel::kPageRows);
@@ -199,11 +207,6 @@ void TFJournal::refresh() {
             if (const auto e = entries_.entry(row))
                 selected.push_back(e->id);
     entries_.reload();
-    // Columns as wide as the first entries' values, once: a width the user sets later stays.
-    if (!columnsFitted_ && entries_.rowCount() > 0) {
-        view_->resizeColumnsToContents();
-        columnsFitted_ = true;
-    }
     const int rows = std::min(entries_.rowCount(), 4 * JournalTableModel::kPageRows);
     for (int row = 0; row < rows && !selected.empty(); ++row) {
         const auto e = entries_.entry(row);

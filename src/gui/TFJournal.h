@@ -71,6 +71,8 @@ protected:
 
 private:
     bool openJournal();
+    // Reads the journal again, keeping the selection among the first rows.
+    void reload();
     void applyFilter();
     void exportAs();
     // "Протокол…": the selected identification's record, saved where the user says and opened.

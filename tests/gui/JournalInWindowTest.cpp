@@ -317,6 +317,15 @@ protected:
     QDate firstDay;
 };
 
+// Opened on a journal that nothing has changed since, the columns are as wide as their values.
+TEST_F(JournalWindowOfFive, EveryValueFitsItsColumn) {
+    const QTableView &view = *journalWindow.view();
+    for (int column = 0; column < JournalTableModel::ColumnCount; ++column)
+        for (const QString &text : shownColumn(column, 5))
+            EXPECT_LT(view.fontMetrics().horizontalAdvance(text), view.columnWidth(column))
+                << text.toStdString() << " in column " << column;
+}
+
 TEST_F(JournalWindowOfFive, FiltersByNumberModelAndDays) {
     EXPECT_EQ(ids(), (QStringList{"5", "4", "3", "2", "1"}));
     journalWindow.numberField()->setText("2512");
