@@ -1,6 +1,5 @@
 #include "gui/JournalRecorder.h"
 
-#include "common/Sha256.h"
 #include "journal/JournalEntries.h"
 #include "present/JournalSetup.h"
 
@@ -11,18 +10,13 @@
 
 namespace zlv {
 
-JournalRecorder::JournalRecorder(std::string path, QObject *parent)
-    : QObject(parent), path_(std::move(path)),
-      executableSha256_(
-          std::async(std::launch::async, [file = executableFile()] { return sha256OfFile(file); }).share()) {
+JournalRecorder::JournalRecorder(std::string path, QObject *parent) : QObject(parent), path_(std::move(path)) {
     thread_.setObjectName(QStringLiteral("journal"));
     writer_.moveToThread(&thread_);
     thread_.start();
     post([this] { open(); });
 }
 
-// The executable's hash, if it is still being read, is waited for: the file is read once whatever
-// it costs.
 JournalRecorder::~JournalRecorder() {
     waitUntilWritten();
     thread_.quit();
@@ -36,10 +30,6 @@ template <class Job> void JournalRecorder::post(Job &&job) {
 void JournalRecorder::waitUntilWritten() {
     QMetaObject::invokeMethod(
         &writer_, [] {}, Qt::BlockingQueuedConnection);
-}
-
-JournalStamp JournalRecorder::stamp() {
-    return journalStamp(operator_, executableSha256_.get());
 }
 
 void JournalRecorder::setOperator(const QString &name) {
@@ -84,7 +74,7 @@ void JournalRecorder::recordIdentification(const IdentificationOutcome &outcome)
         if (!open())
             return;
         try {
-            journal_->append(*identificationEntry(outcome, stamp(), time));
+            journal_->append(*identificationEntry(outcome, journalStamp(operator_), time));
         } catch (const std::exception &error) {
             fail(error);
             return;
@@ -107,7 +97,7 @@ void JournalRecorder::flush() {
             return;
         try {
             if (!networkStamped_) {
-                network_->setStamp(stamp());
+                network_->setStamp(journalStamp(operator_));
                 networkStamped_ = true;
             }
             for (const Offer &offer : offers)

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QThread>
 
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +30,7 @@ public:
 
     // Opens the journal at `path` (UTF-8) from now on and reads what it last recorded of networked
     // instruments: tens of milliseconds on a journal of a million entries. The executable's
-    // SHA-256 that every entry carries is read from now on too, on a thread of its own.
+    // SHA-256 that every entry carries is read at the first entry, on the writing thread.
     explicit JournalRecorder(std::string path, QObject *parent = nullptr);
     // Writes what was asked for before it goes.
     ~JournalRecorder() override;
@@ -65,7 +64,6 @@ private:
     // The rest runs on the writing thread only.
     template <class Job> void post(Job &&job);
     bool open();
-    JournalStamp stamp();
     void fail(const std::exception &error);
 
     const std::string path_;
@@ -74,7 +72,6 @@ private:
     std::vector<Offer> offers_;
 
     QString operator_;
-    std::shared_future<std::string> executableSha256_;
     std::unique_ptr<Journal> journal_;
     std::unique_ptr<NetworkJournal> network_;
     bool problemSaid_ = false;

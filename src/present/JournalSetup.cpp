@@ -24,17 +24,15 @@ std::filesystem::path executableFile() {
 #endif
 }
 
+// Read once: a file put in the executable's place while it runs is not the program running.
 QString executableSha256() {
-    return QString::fromStdString(sha256OfFile(executableFile()));
-}
-
-JournalStamp journalStamp(const QString &operatorName, const std::string &executableSha256) {
-    return {operatorName.toStdString(), QSysInfo::machineHostName().toStdString(), std::string(programVersion()),
-            executableSha256};
+    static const QString sha256 = QString::fromStdString(sha256OfFile(executableFile()));
+    return sha256;
 }
 
 JournalStamp journalStamp(const QString &operatorName) {
-    return journalStamp(operatorName, executableSha256().toStdString());
+    return {operatorName.toStdString(), QSysInfo::machineHostName().toStdString(), std::string(programVersion()),
+            executableSha256().toStdString()};
 }
 
 } // namespace zlv

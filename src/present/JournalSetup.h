@@ -15,17 +15,15 @@ namespace zlv {
 QString defaultJournalPath();
 
 // What every entry of this run carries: the operator, this computer's name, the version and the
-// SHA-256 of the running executable, which is read whole (tens of milliseconds). Throws
-// std::runtime_error when the executable cannot be read.
+// SHA-256 of the running executable. Throws std::runtime_error when the executable cannot be read.
 JournalStamp journalStamp(const QString &operatorName);
 
-// The SHA-256 of the running executable, in hex; throws std::runtime_error when it cannot be read.
+// The SHA-256 of the running executable, in hex, read whole the first time it is asked (tens of
+// milliseconds for a Release build) and kept for the rest of the run; throws std::runtime_error
+// when it cannot be read, and is tried again when asked again.
 QString executableSha256();
 
 // The running executable's file.
 std::filesystem::path executableFile();
-
-// The stamp of this run with the executable's SHA-256 given (hashed elsewhere).
-JournalStamp journalStamp(const QString &operatorName, const std::string &executableSha256);
 
 } // namespace zlv
