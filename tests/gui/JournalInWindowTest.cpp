@@ -99,9 +99,12 @@ class WindowRecording : public JournalInWindow, public ::testing::WithParamInter
 
 TEST_P(WindowRecording, AddsWhatIsNewOnly) {
     const RecordingCase &c = GetParam();
-    if (c.earlier)
+    if (c.earlier) {
         Journal(journalPath().toStdString())
             .append(networkEntry("127.0.0.1", "2512345", *c.earlier, kOtherStamp, journalNow()));
+        // Started after that run, as a program is.
+        build({});
+    }
     const std::int64_t before = entriesIn(journalPath());
     c.act(*this);
     EXPECT_EQ(entriesIn(journalPath()) - before, c.added);

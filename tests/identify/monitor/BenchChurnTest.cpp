@@ -123,7 +123,11 @@ TEST(BenchChurn, AThousandEventsLeaveNoDescriptorThreadOrMemoryBehind) {
     EXPECT_EQ(openDescriptors(), descriptors);
     EXPECT_EQ(statusField("Threads"), threads);
     const long grownKiB = statusField("VmRSS") - residentKiB;
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer holds what is freed back for a while, so there its leak check at the end
+    // stands for this one.
     EXPECT_LT(grownKiB, 2048) << "resident memory grew by " << grownKiB << " KiB";
+#endif
     RecordProperty("rss_growth_kib", std::to_string(grownKiB));
     g_object_unref(bed);
 }
