@@ -2,7 +2,8 @@
 # Takes the operator's guide's pictures (docs/guide/) from the real program on a virtual X server of
 # its own: a simulated instrument on a pseudo-terminal identified by a press, a networked instrument
 # reporting over loopback, and each window opened by its keys. With --windows it builds the Windows
-# program (build-windows/) and takes its main window and journal under Wine as well.
+# program (build-windows/) and takes the same windows but the bench's under Wine as well (under Wine
+# the bench window's picture comes out black).
 source "$(dirname "$0")/common.sh"
 install_missing "${linux_packages[@]}" x11-apps imagemagick
 windows=false
@@ -106,9 +107,18 @@ $windows && (
     main=$(window "ЗЛВ Анализатор ВПО")
     sleep 2
     "$send" 127.0.0.1 8888 --number 2512345 >/dev/null
+    "$send" 127.0.0.1 8888 --number 3700001 --fail-field 9 >/dev/null
     sleep 1
     shoot "$main" main-window-windows
-    xdotool windowfocus --sync "$main"
-    xdotool key --clearmodifiers ctrl+alt+j
+    # Each window by its keys, pressed in the main window.
+    keys() {
+        xdotool windowfocus --sync "$main"
+        xdotool key --clearmodifiers "$1"
+    }
+    keys ctrl+alt+r
+    shoot "$(window FormTest)" log-window-windows
+    keys ctrl+alt+n
+    shoot "$(window "Сетевые приборы")" network-window-windows
+    keys ctrl+alt+j
     shoot "$(window "Журнал")" journal-window-windows
 )
