@@ -229,6 +229,21 @@ private:
     bool committed_ = false;
 };
 
+// A read at one moment: what other connections commit meanwhile is not seen.
+class Journal::ReadTransaction {
+public:
+    explicit ReadTransaction(const Journal &journal) : db_(journal.db_.get()) {
+        if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            journal.fail("could not be read");
+    }
+    ~ReadTransaction() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    sqlite3 *db_;
+};
+
 Journal::Journal(const std::string &path, Access access) : path_(path) {
     const std::string shown = visiblePath(path);
     std::error_code error;
@@ -267,10 +282,16 @@ std::int64_t Journal::integer(const char *sql) const {
 }
 
 void Journal::prepare(Access access) {
-    // Reading these fails on a file that is no database, before anything is written to it.
-    const std::int64_t applicationId = integer("PRAGMA application_id");
-    const std::int64_t version = integer("PRAGMA user_version");
-    empty_ = applicationId == 0 && version == 0 && integer("SELECT count(*) FROM sqlite_schema") == 0;
+    std::int64_t applicationId = 0;
+    std::int64_t version = 0;
+    {
+        // Read together: another program may be making the journal meanwhile. Reading these fails
+        // on a file that is no database, before anything is written to it.
+        const ReadTransaction reading(*this);
+        applicationId = integer("PRAGMA application_id");
+        version = integer("PRAGMA user_version");
+        empty_ = applicationId == 0 && version == 0 && integer("SELECT count(*) FROM sqlite_schema") == 0;
+    }
     if (!empty_ && applicationId != kApplicationId)
         throw JournalError("the file " + visiblePath(path_) + " is no journal of this program; it is left as it is");
     if (version > kSchemaVersion)
@@ -485,13 +506,8 @@ std::int64_t Journal::count(const JournalFilter &filter) const {
 JournalCount Journal::countNow(JournalFilter filter) const {
     if (empty_)
         return {};
-    // One read transaction: the count is of the entries up to the last id it gives.
-    if (sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail("could not be read");
-    struct End {
-        sqlite3 *db;
-        ~End() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
-    } end{db_.get()};
+    // The count is of the entries up to the last id it gives.
+    const ReadTransaction reading(*this);
     filter.upToId.reset();
     const std::int64_t last = lastId();
     const bool everything =

@@ -118,6 +118,7 @@ public:
 private:
     class Statement;
     class Transaction;
+    class ReadTransaction;
     struct Condition;
     struct Closer {
         void operator()(sqlite3 *db) const;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <thread>
 
 #ifdef __linux__
 #include <sys/mount.h>
@@ -148,6 +149,22 @@ TEST(JournalFile, AMissingFileIsCreatedFoldersAndAllAndAnEmptyOneBecomesAJournal
     writeFile(empty, "");
     EXPECT_EQ(openAndAppend(empty), "");
     EXPECT_EQ(Journal(empty).verify().entries, 1);
+}
+
+// The window and a command run made at the same moment on a journal that is not there yet: both
+// open it and record, whichever makes it.
+TEST(JournalFile, TwoMakingTheSameNewJournalAtOnceBothRecord) {
+    TempFolder folder;
+    for (int round = 0; round < 200; ++round) {
+        const std::string path = folder.file("journal-" + std::to_string(round) + ".sqlite");
+        std::string first;
+        std::thread other([&] { first = openAndAppend(path); });
+        const std::string second = openAndAppend(path);
+        other.join();
+        ASSERT_EQ(first, "") << "round " << round;
+        ASSERT_EQ(second, "") << "round " << round;
+        ASSERT_EQ(Journal(path, Journal::Access::Read).verify().entries, 2);
+    }
 }
 
 TEST(JournalFile, ReadingNeedsAFileAndWritesNothing) {
