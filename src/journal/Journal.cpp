@@ -6,10 +6,12 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 namespace zlv {
 
@@ -62,6 +64,12 @@ constexpr std::array<std::string_view, Journal::kSchemaVersion> kSchemaSteps = {
     "INSERT OR IGNORE INTO model SELECT model FROM entry;"
     "CREATE TRIGGER entry_model_known AFTER INSERT ON entry"
     " BEGIN INSERT OR IGNORE INTO model VALUES (new.model); END;",
+};
+
+// A journal that another connection held for longer than it waited.
+class JournalBusy : public JournalError {
+public:
+    using JournalError::JournalError;
 };
 
 // More models than this containing the text are matched entry by entry instead.
@@ -266,14 +274,29 @@ Journal::Journal(const std::string &path, Access access) : path_(path) {
         fail("could not be opened");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    prepare(access);
+    // Another program making the journal at this moment can hold it in a way that SQLite's own
+    // waiting does not wait for (seen under Wine): what it made is read again, up to the same time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (;;) {
+        try {
+            prepare(access);
+            return;
+        } catch (const JournalBusy &) {
+            if (std::chrono::steady_clock::now() > deadline)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 Journal::~Journal() = default;
 
 void Journal::fail(const std::string &doing) const {
     const char *reason = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
-    throw JournalError("the journal " + visiblePath(path_) + " " + doing + ": " + reason);
+    const std::string message = "the journal " + visiblePath(path_) + " " + doing + ": " + reason;
+    if (db_ && (sqlite3_errcode(db_.get()) & 0xFF) == SQLITE_BUSY)
+        throw JournalBusy(message);
+    throw JournalError(message);
 }
 
 std::int64_t Journal::integer(const char *sql) const {
