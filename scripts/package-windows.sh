@@ -28,7 +28,8 @@ cp docs/images/record.png "$stage/images/"
 {
     printf '<!DOCTYPE html>\n<html lang="ru"><head><meta charset="utf-8">'
     printf '<title>ЗЛВ Анализатор ВПО: руководство оператора</title></head><body>\n'
-    python3 -m markdown -x tables docs/OPERATOR-GUIDE.ru.md
+    # Debian's python3, which python3-markdown is installed for, whatever python3 the PATH finds first.
+    /usr/bin/python3 -m markdown -x tables docs/OPERATOR-GUIDE.ru.md
     printf '</body></html>\n'
 } >"$stage/OPERATOR-GUIDE.ru.html"
 

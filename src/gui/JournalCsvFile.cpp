@@ -7,7 +7,7 @@ namespace zlv {
 
 namespace {
 // Bytes gathered before they are written.
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 } // namespace
 
 JournalCsvFile::JournalCsvFile(const QString &path) : file_(path) {

@@ -21,7 +21,7 @@ QString tr(const char *text) {
 } // namespace
 
 QString writeAndOpenRecord(const JournalEntry &entry, const QString &path) {
-    if (const QString problem = writeRecordPdf(entry, path); !problem.isEmpty())
+    if (QString problem = writeRecordPdf(entry, path); !problem.isEmpty())
         return problem;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         return tr("The record %1 is written, but no program to show it was found").arg(QDir::toNativeSeparators(path));

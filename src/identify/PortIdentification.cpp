@@ -32,7 +32,7 @@ void refused(BenchOutcome &bench, const PortRefusal &refusal) {
 } // namespace
 
 BenchOutcome identifySerialPort(SerialDevice &device, const BenchTarget &target) {
-    const PortChoice choice = target.listed ? PortChoice{target.port, kComItemCount} : portChoiceForText(target.port);
+    PortChoice choice = target.listed ? PortChoice{target.port, kComItemCount} : portChoiceForText(target.port);
     SerialLink link(device, [&choice] { return choice; });
     BenchOutcome bench = BenchOutcome::notFound(target, NotFoundReason::None);
 
