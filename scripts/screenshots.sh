@@ -16,9 +16,7 @@ analyser=$PWD/build/src/app/zlv-analyser
 sim=$PWD/build/tools/zlv-instrument-sim/zlv-instrument-sim
 send=$PWD/build/tools/zlv-report-send/zlv-report-send
 
-# The Windows kits stay where the user's builds keep them, whatever the home below.
-export ZLV_QT_WINDOWS_KIT="${ZLV_QT_WINDOWS_KIT:-$HOME/.cache/zlv-analyser/qt6-windows}"
-export ZLV_SQLITE_WINDOWS_KIT="${ZLV_SQLITE_WINDOWS_KIT:-$HOME/.cache/zlv-analyser/sqlite3-windows}"
+userHome=$HOME
 # A home of its own: no settings, journal or log-window socket of the user's is touched.
 work=$(mktemp -d)
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
@@ -100,6 +98,8 @@ kill "${pids[@]}" 2>/dev/null || true
 
 # Under Wine on a display of its own (its session ends with this subshell).
 $windows && (
+    # The user's home, where the Windows kits are kept; Wine keeps its own prefix in the build.
+    export HOME=$userHome
     source scripts/windows-env.sh build-windows Release
     cmake --build "$dir" -j"$jobs" --target zlv-analyser zlv-window >/dev/null
     source scripts/wine-session.sh

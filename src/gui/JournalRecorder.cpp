@@ -67,18 +67,23 @@ void JournalRecorder::fail(const std::exception &error) {
                           .arg(QString::fromUtf8(error.what())));
 }
 
-void JournalRecorder::recordIdentification(const IdentificationOutcome &outcome) {
-    if (outcome.source == IdentificationSource::None)
-        return;
-    post([this, outcome, time = journalNow()] {
+template <class Job> void JournalRecorder::write(Job &&job) {
+    post([this, job = std::forward<Job>(job)] {
         if (!open())
             return;
         try {
-            journal_->append(*identificationEntry(outcome, journalStamp(operator_), time));
+            job();
         } catch (const std::exception &error) {
             fail(error);
-            return;
         }
+    });
+}
+
+void JournalRecorder::recordIdentification(const IdentificationOutcome &outcome) {
+    if (outcome.source == IdentificationSource::None)
+        return;
+    write([this, outcome, time = journalNow()] {
+        journal_->append(*identificationEntry(outcome, journalStamp(operator_), time));
         emit recorded();
     });
 }
@@ -92,21 +97,15 @@ void JournalRecorder::offer(const ProcessedReport &report) {
 void JournalRecorder::flush() {
     if (offers_.empty())
         return;
-    post([this, offers = std::exchange(offers_, {})] {
-        if (!open())
-            return;
-        try {
-            if (!networkStamped_) {
-                network_->setStamp(journalStamp(operator_));
-                networkStamped_ = true;
-            }
-            for (const Offer &offer : offers)
-                network_->offer(offer.sender, offer.number, offer.identity, offer.time);
-            if (network_->flush() > 0)
-                emit recorded();
-        } catch (const std::exception &error) {
-            fail(error);
+    write([this, offers = std::exchange(offers_, {})] {
+        if (!networkStamped_) {
+            network_->setStamp(journalStamp(operator_));
+            networkStamped_ = true;
         }
+        for (const Offer &offer : offers)
+            network_->offer(offer.sender, offer.number, offer.identity, offer.time);
+        if (network_->flush() > 0)
+            emit recorded();
     });
 }
 

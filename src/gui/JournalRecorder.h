@@ -63,6 +63,8 @@ private:
 
     // The rest runs on the writing thread only.
     template <class Job> void post(Job &&job);
+    // Posts a job that writes to the open journal; a failure is said as fail() says it.
+    template <class Job> void write(Job &&job);
     bool open();
     void fail(const std::exception &error);
 

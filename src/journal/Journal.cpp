@@ -459,13 +459,18 @@ void Journal::visit(const JournalFilter &filter, JournalSort sort, std::int64_t 
         order += std::string(rest.substr(0, comma)) + direction + ", ";
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
     }
-    // A page's ids first, from the indexes alone; then only its entries are read whole. Sorting
-    // whole entries would read each entry the filter lets through.
-    const std::string orderBy = " ORDER BY " + order + "id" + direction;
+    readPage(where, "entry", " ORDER BY " + order + "id" + direction, offset, limit, each);
+}
+
+// A page's ids first, read from `table` alone (through its indexes, or walking it where they are
+// not to be used); then only its entries are read whole. Sorting whole entries would read each
+// entry the filter lets through.
+void Journal::readPage(const Condition &where, std::string_view table, const std::string &orderBy, std::int64_t offset,
+                       std::int64_t limit, const std::function<void(const JournalEntry &)> &each) const {
     const std::string selected = "SELECT " + std::string(kColumns) + " FROM entry WHERE ";
     Statement query(*this, limit < 0 ? selected + where.sql + orderBy + " LIMIT ? OFFSET ?"
-                                     : selected + "id IN (SELECT id FROM entry WHERE " + where.sql + orderBy +
-                                           " LIMIT ? OFFSET ?)" + orderBy);
+                                     : selected + "id IN (SELECT id FROM " + std::string(table) + " WHERE " +
+                                           where.sql + orderBy + " LIMIT ? OFFSET ?)" + orderBy);
     int index = 1;
     for (const std::string &text : where.texts)
         query.bind(index++, text);
@@ -482,22 +487,12 @@ bool Journal::visitNearEnd(const Condition &where, bool descending, std::int64_t
         return false;
     // The newest (or oldest) `rows` ids are an end of the id order: when they hold the page, it is
     // the page of the whole journal.
-    const std::int64_t edge =
-        descending ? integer("SELECT max(id) FROM entry") - rows : integer("SELECT min(id) FROM entry") + rows;
-    const std::string direction = descending ? " DESC" : "";
-    Statement query(*this, "SELECT " + std::string(kColumns) +
-                               " FROM entry WHERE id IN (SELECT id FROM entry NOT INDEXED WHERE id " +
-                               (descending ? ">" : "<") + " ? AND " + where.sql + " ORDER BY id" + direction +
-                               " LIMIT ? OFFSET ?) ORDER BY id" + direction);
-    int index = 1;
-    query.bind(index++, edge);
-    for (const std::string &text : where.texts)
-        query.bind(index++, text);
-    query.bind(index++, limit);
-    query.bind(index, offset);
+    Condition nearEnd = where;
+    nearEnd.sql += descending ? " AND id > " + std::to_string(integer("SELECT max(id) FROM entry") - rows)
+                              : " AND id < " + std::to_string(integer("SELECT min(id) FROM entry") + rows);
     std::vector<JournalEntry> page;
-    while (query.step("could not be read"))
-        page.push_back(query.entry());
+    readPage(nearEnd, "entry NOT INDEXED", descending ? " ORDER BY id DESC" : " ORDER BY id", offset, limit,
+             [&](const JournalEntry &entry) { page.push_back(entry); });
     if (static_cast<std::int64_t>(page.size()) < limit)
         return false;
     for (const JournalEntry &entry : page)

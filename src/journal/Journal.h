@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -125,6 +126,8 @@ private:
     };
 
     Condition condition(const JournalFilter &filter) const;
+    void readPage(const Condition &where, std::string_view table, const std::string &orderBy, std::int64_t offset,
+                  std::int64_t limit, const std::function<void(const JournalEntry &)> &each) const;
     bool visitNearEnd(const Condition &where, bool descending, std::int64_t offset, std::int64_t limit,
                       const std::function<void(const JournalEntry &)> &each) const;
     void prepare(Access access);
