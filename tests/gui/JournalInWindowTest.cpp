@@ -35,7 +35,6 @@
 namespace zlv::testing {
 namespace {
 
-constexpr quint16 kReportPort = 8888;
 const std::vector<FtdiDeviceInfo> kFtdiInstrument{{"A7K2", "ZLV-RDN meter"}};
 const JournalStamp kOtherStamp{"Сидоров", "bench-9", "1.0", std::string(64, 'e')};
 
@@ -59,7 +58,7 @@ public:
     // Sends `count` reports and waits until a tick has shown them all; the tick ends by recording.
     void sendReports(const std::string &reports, std::size_t count) {
         const std::size_t before = shownReports();
-        ASSERT_TRUE(sendPieces(kReportPort, {reports}, std::chrono::milliseconds(0)));
+        ASSERT_TRUE(sendPieces(reportPort(), {reports}, std::chrono::milliseconds(0)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return shownReports() == before + count; }, 3000));
         journalWritten();
     }

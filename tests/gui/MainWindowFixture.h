@@ -10,6 +10,7 @@
 #include "gui/WindowSession.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStringList>
@@ -73,6 +74,9 @@ struct TestDevices {
     std::function<std::unique_ptr<GlobalHotkeys>()> hotkeys;
     // Where the window records instead of journal.sqlite in the test's own folder.
     QString journal;
+    // The TCP port the window listens on: one of the system's choosing, so that window tests run
+    // side by side.
+    QString listeningPort = QStringLiteral("0");
 };
 
 // The windows and their session built with fakes, as the program builds them; error boxes are
@@ -112,6 +116,7 @@ protected:
                            std::make_unique<FakeSerialPortList>(devices.serialPorts)},
             (devices.journal.isEmpty() ? journalPath() : devices.journal).toStdString(), recordError);
         main = std::make_unique<TFMain>(MainWindowServices{std::move(hotkeys), recordError});
+        main->EditPort()->setText(devices.listeningPort);
         session->attach(*main);
     }
 
@@ -130,6 +135,8 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
+    // Where the window's listener takes reports.
+    quint16 reportPort() const { return session->listener().serverPort(); }
     QString journalPath() const { return settingsDir.filePath(QStringLiteral("journal.sqlite")); }
     QString value(int row) const { return main->StringGridInfo()->item(row, 1)->text(); }
     QStringList values() const { return {value(0), value(1), value(2)}; }

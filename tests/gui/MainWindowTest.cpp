@@ -50,7 +50,9 @@ TEST_F(MainWindow, ComponentsSitWhereTheyWereDrawn) {
 TEST_F(MainWindow, TextsAndSettingsOfTheComponents) {
     EXPECT_EQ(main->ButtonInit()->text(), QStringLiteral("Инициализация"));
     EXPECT_EQ(main->findChild<QLabel *>("LabelPort")->text(), QStringLiteral("Порт"));
-    EXPECT_EQ(main->EditPort()->text(), QStringLiteral("8888"));
+    const TFMain fresh(MainWindowServices{std::make_unique<FakeGlobalHotkeys>(true, calls), [](const QString &) {}});
+    EXPECT_EQ(fresh.EditPort()->text(), QStringLiteral("8888"))
+        << "the window's own port, before the tests choose theirs";
     EXPECT_EQ(main->ButtonAmend()->text(), QStringLiteral("Изменить"));
     EXPECT_EQ(main->ButtonSend()->text(), QStringLiteral("Отправить"));
     EXPECT_TRUE(main->EditMessage()->text().isEmpty());

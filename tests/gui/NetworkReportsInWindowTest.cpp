@@ -12,17 +12,18 @@
 namespace zlv::testing {
 namespace {
 
-constexpr quint16 kReportPort = 8888;
-const QString kPortBusy =
-    QStringLiteral("Порт 8888 занят: скорее всего, уже запущен другой анализатор. Это окно не будет "
-                   "получать сетевые отчёты.");
+QString portBusy(quint16 port) {
+    return QStringLiteral("Порт %1 занят: скорее всего, уже запущен другой анализатор. Это окно не будет "
+                          "получать сетевые отчёты.")
+        .arg(port);
+}
 const QStringList kReport25 = {QStringLiteral("ЗЛВ-РДС(25)"), "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
 
 class NetworkReports : public MainWindowFixture {
 protected:
     // Connects to the window's listener and sends each piece as its own write, pausing between them.
     void send(const std::vector<std::string> &pieces, int pauseMs = 0) {
-        ASSERT_TRUE(sendPieces(kReportPort, pieces, std::chrono::milliseconds(pauseMs)));
+        ASSERT_TRUE(sendPieces(reportPort(), pieces, std::chrono::milliseconds(pauseMs)));
     }
     bool gridShows(const QStringList &expected) {
         return QTest::qWaitFor([&] { return values() == expected; }, 3000);
@@ -96,39 +97,41 @@ TEST_F(NetworkReports, ChangingToABusyPortShowsTheErrorAndLeavesTheListenerStopp
     main->EditPort()->setText(QString::number(holder.serverPort()));
     main->ButtonAmend()->click();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.first(), QString(kPortBusy).replace("8888", QString::number(holder.serverPort())));
+    EXPECT_EQ(errors.first(), portBusy(holder.serverPort()));
     EXPECT_FALSE(session->listener().isListening());
 
-    main->EditPort()->setText("8888");
+    main->EditPort()->setText("0");
     main->ButtonAmend()->click();
     EXPECT_TRUE(session->listener().isListening());
 }
 
 TEST_F(NetworkReports, ChangingToABadPortTextShowsTheErrorAndLeavesTheListenerStopped) {
+    const quint16 before = session->listener().port();
     main->EditPort()->setText("88x");
     main->ButtonAmend()->click();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first(), QStringLiteral("«88x» — недопустимое целое значение"));
     EXPECT_FALSE(session->listener().isListening());
-    EXPECT_EQ(session->listener().port(), kReportPort);
+    EXPECT_EQ(session->listener().port(), before);
 
-    main->EditPort()->setText("8888");
+    main->EditPort()->setText("0");
     main->ButtonAmend()->click();
     EXPECT_TRUE(session->listener().isListening());
 }
 
 TEST(NetworkReportsBusyPort, TheErrorComesBeforeTheWindowWhichThenWorks) {
     QTcpServer holder;
-    ASSERT_TRUE(holder.listen(QHostAddress::AnyIPv4, kReportPort));
+    ASSERT_TRUE(holder.listen(QHostAddress::AnyIPv4, 0));
     struct Fixture : MainWindowFixture {
+        explicit Fixture(TestDevices devices) : MainWindowFixture(std::move(devices)) {}
         void TestBody() override {}
         using MainWindowFixture::errors;
         using MainWindowFixture::main;
         using MainWindowFixture::session;
         using MainWindowFixture::values;
-    } fixture;
+    } fixture(TestDevices{.listeningPort = QString::number(holder.serverPort())});
     ASSERT_EQ(fixture.errors.size(), 1);
-    EXPECT_EQ(fixture.errors.first(), kPortBusy);
+    EXPECT_EQ(fixture.errors.first(), portBusy(holder.serverPort()));
     EXPECT_FALSE(fixture.main->isVisible()) << "shown while the window was being created";
     EXPECT_FALSE(fixture.session->listener().isListening());
 

@@ -38,7 +38,7 @@ protected:
     bool waitUntilIdle() {
         return QTest::qWaitFor([this] { return main->ButtonInit()->isEnabled(); }, 20000);
     }
-    void sendReport(const std::string &report) { ASSERT_TRUE(sendPieces(8888, {report})); }
+    void sendReport(const std::string &report) { ASSERT_TRUE(sendPieces(reportPort(), {report})); }
 };
 
 TEST_F(WindowAtTheBench, ASilentPortNeitherFreezesTheWindowNorQueuesPresses) {
