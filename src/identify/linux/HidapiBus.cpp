@@ -3,6 +3,7 @@
 #include <hidapi.h>
 
 #include <memory>
+#include <mutex>
 
 namespace zlv {
 
@@ -44,23 +45,35 @@ private:
     const hid_device_info &info_;
 };
 
+// hidapi keeps its last error in one process-wide text that its calls free and replace: two threads
+// in it at once (the bench probes its ports in parallel) free a text twice. One call at a time.
+std::mutex hidapiCalls;
+
 struct EnumerationFree {
-    void operator()(hid_device_info *list) const { hid_free_enumeration(list); }
+    void operator()(hid_device_info *list) const {
+        const std::lock_guard lock(hidapiCalls);
+        hid_free_enumeration(list);
+    }
 };
 
 } // namespace
 
 bool HidapiBus::init() {
+    const std::lock_guard lock(hidapiCalls);
     return hid_init() == 0;
 }
 
 void HidapiBus::exit() {
+    const std::lock_guard lock(hidapiCalls);
     hid_exit();
 }
 
 void HidapiBus::visitInterfaces(const Visitor &visit) {
     // hidapi gives no list both for "none present" and for a failure; either way there is nothing to visit.
-    const std::unique_ptr<hid_device_info, EnumerationFree> list(hid_enumerate(0, 0));
+    const std::unique_ptr<hid_device_info, EnumerationFree> list([] {
+        const std::lock_guard lock(hidapiCalls);
+        return hid_enumerate(0, 0);
+    }());
     for (const hid_device_info *info = list.get(); info; info = info->next)
         if (!visit(HidapiInterface(*info)))
             return;
