@@ -19,10 +19,15 @@ if [ "$what" != tidy ]; then
     echo "check-style: formatted"
 fi
 if [ "$what" != format ]; then
+    # The build's precompiled headers are GCC's, which clang cannot read: clang-tidy reads each file
+    # with its own includes only.
+    mkdir -p build/tidy
+    sed -E 's# -Winvalid-pch##g; s# -include [^ ]*/cmake_pch\.hxx##g' build/compile_commands.json \
+        >build/tidy/compile_commands.json
     # The Windows back ends are checked by the Windows build's compiler only: clang-tidy here has no
     # Windows headers.
     git ls-files 'src/*.cpp' | grep -v '/windows/' | sed "s#^#$PWD/#" |
-        xargs run-clang-tidy -quiet -p build -j"$jobs" >build/clang-tidy.log 2>&1 ||
+        xargs run-clang-tidy -quiet -p build/tidy -j"$jobs" >build/clang-tidy.log 2>&1 ||
         { grep -E 'warning:|error:' build/clang-tidy.log | sort -u >&2; exit 1; }
     echo "check-style: clang-tidy clean"
 fi

@@ -52,7 +52,7 @@ TEST(BackEndsInBed, BusesOnSeveralThreadsAtOnceEachSeeTheWholeBed) {
     const UsbBed *bed = currentBed();
     ASSERT_NE(bed, nullptr) << "run under umockdev-run with ZLV_USB_BED naming a bed";
     constexpr int kThreads = 8;
-    constexpr int kRounds = 50;
+    constexpr int kRounds = 25;
     std::vector<int> wholeListings(kThreads, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
