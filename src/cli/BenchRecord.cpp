@@ -1,6 +1,7 @@
 #include "cli/BenchRecord.h"
 
 #include "cli/JsonTime.h"
+#include "cli/ScriptCell.h"
 #include "cli/ToolVersion.h"
 #include "present/BenchWording.h"
 #include "present/OutcomeWording.h"
@@ -15,11 +16,6 @@ namespace zlv {
 namespace {
 
 const QString kGone = QStringLiteral("gone");
-
-// The grid shows a single blank where there is nothing; a script gets an empty text.
-QString cell(const std::string &value) {
-    return value == " " ? QString() : utf8(value);
-}
 
 QJsonValue orNull(const QString &text) {
     return text.isEmpty() ? QJsonValue() : QJsonValue(text);
@@ -43,9 +39,9 @@ QString benchTextRecord(const BenchOutcome &bench) {
     return QStringList{BenchWording::kindKey(bench.target.kind),
                        BenchWording::device(bench.target),
                        BenchWording::stateKey(bench.state),
-                       cell(identity.model),
-                       cell(identity.version),
-                       cell(identity.identifier),
+                       scriptCell(identity.model),
+                       scriptCell(identity.version),
+                       scriptCell(identity.identifier),
                        BenchWording::reason(bench)}
         .join(u'\t');
 }
@@ -56,9 +52,9 @@ QString benchJsonRecord(const BenchOutcome &bench) {
     const auto &number = bench.outcome.number;
     record.insert(QStringLiteral("state"), BenchWording::stateKey(bench.state));
     record.insert(QStringLiteral("reason"), orNull(BenchWording::reason(bench)));
-    record.insert(QStringLiteral("model"), cell(identity.model));
-    record.insert(QStringLiteral("version"), cell(identity.version));
-    record.insert(QStringLiteral("identifier"), cell(identity.identifier));
+    record.insert(QStringLiteral("model"), scriptCell(identity.model));
+    record.insert(QStringLiteral("version"), scriptCell(identity.version));
+    record.insert(QStringLiteral("identifier"), scriptCell(identity.identifier));
     record.insert(QStringLiteral("number"), number ? QJsonValue(utf8(*number)) : QJsonValue());
     record.insert(QStringLiteral("source"), OutcomeWording::sourceKey(bench.outcome.source));
     record.insert(QStringLiteral("time"), isoNow());

@@ -4,6 +4,7 @@
 #include "cli/ExitCode.h"
 #include "cli/JsonTime.h"
 #include "cli/Output.h"
+#include "cli/ScriptCell.h"
 #include "cli/ToolVersion.h"
 #include "common/GridLabels.h"
 #include "identify/Identification.h"
@@ -19,11 +20,6 @@
 namespace zlv {
 
 namespace {
-
-// The grid shows a single blank where there is nothing; a script gets an empty text.
-QString cell(const std::string &value) {
-    return value == " " ? QString() : utf8(value);
-}
 
 QJsonObject json(const IdentificationOutcome &outcome) {
     QJsonArray ftdi;
@@ -42,9 +38,9 @@ QJsonObject json(const IdentificationOutcome &outcome) {
     const auto &port = outcome.port;
     const bool refused = port && port->refusal;
     QJsonObject record{
-        {QStringLiteral("model"), cell(outcome.identity.model)},
-        {QStringLiteral("version"), cell(outcome.identity.version)},
-        {QStringLiteral("identifier"), cell(outcome.identity.identifier)},
+        {QStringLiteral("model"), scriptCell(outcome.identity.model)},
+        {QStringLiteral("version"), scriptCell(outcome.identity.version)},
+        {QStringLiteral("identifier"), scriptCell(outcome.identity.identifier)},
         {QStringLiteral("source"), OutcomeWording::sourceKey(outcome.source)},
         {QStringLiteral("number"), outcome.number ? QJsonValue(utf8(*outcome.number)) : QJsonValue()},
         {QStringLiteral("port"), port && port->path ? QJsonValue(utf8(*port->path)) : QJsonValue()},
@@ -62,7 +58,7 @@ void printText(const IdentificationOutcome &outcome) {
     const std::string *values[] = {&identity.model, &identity.version, &identity.identifier};
     for (std::size_t row = 0; row < kIdentityLabels.size(); ++row)
         printLine(QString::fromUtf8(kIdentityLabels[row].data(), static_cast<qsizetype>(kIdentityLabels[row].size())) +
-                  u'\t' + cell(*values[row]));
+                  u'\t' + scriptCell(*values[row]));
     const QString subject = OutcomeWording::sourceSubject(outcome);
     printLine(QStringLiteral("source\t") + OutcomeWording::sourceKey(outcome.source) +
               (subject.isEmpty() ? QString() : u' ' + subject));

@@ -7,10 +7,6 @@
 
 namespace zlv {
 
-namespace {
-constexpr std::uint8_t instrumentNumberAddress = 82;
-}
-
 IdentificationSequence::IdentificationSequence(FtdiProbe &ftdi, PortProbe &port, HidProbe &hid)
     : ftdi_(ftdi), port_(port), hid_(hid) {}
 

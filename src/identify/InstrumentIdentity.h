@@ -11,6 +11,9 @@ namespace zlv {
 // What an instrument of either family shows once it is found, whichever way it was found: the
 // single press and the bench derive it the same way.
 
+// The word address at which a first-family instrument keeps its number.
+inline constexpr std::uint8_t instrumentNumberAddress = 82;
+
 // A first-family instrument "ЗЛВ-РДН/<number>".
 IdentityTriple firstFamilyIdentity(const std::string &number);
 

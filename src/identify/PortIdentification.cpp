@@ -8,8 +8,6 @@ namespace zlv {
 
 namespace {
 
-constexpr std::uint8_t instrumentNumberAddress = 82;
-
 // A port the system refused: another program holds it, the user may not open it, it is not there,
 // or it is refused for another reason.
 void refused(BenchOutcome &bench, const PortRefusal &refusal) {

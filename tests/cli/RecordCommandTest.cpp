@@ -17,8 +17,8 @@
 namespace zlv::testing {
 namespace {
 
-const JournalStamp kStamp{"Петров А. В.", "bench-7", "1.1", std::string(64, 'e')};
-const JournalTime kTime = JournalTime(std::chrono::milliseconds(1765611846123));
+const JournalStamp kRecordStamp{"Петров А. В.", "bench-7", "1.1", std::string(64, 'e')};
+const JournalTime kRecordTime = JournalTime(std::chrono::milliseconds(1765611846123));
 
 // A journal of an identification over a port, a networked instrument and a note on the first.
 class RecordCommand : public ::testing::Test {
@@ -31,10 +31,10 @@ protected:
         serial.identity = {"ЗЛВ-РДН/4660", "V10.20", "365855C93D425F2EAA3A55EEB4813D26"};
         serial.number = "4660";
         serial.port = PortAttempt{"/dev/ttyUSB0", std::nullopt};
-        journal.append(*identificationEntry(serial, kStamp, kTime));
+        journal.append(*identificationEntry(serial, kRecordStamp, kRecordTime));
         journal.append(networkEntry("10.0.0.5", "1234567", {"ЗЛВ-РДС(12)", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"},
-                                    kStamp, kTime));
-        journal.append(noteEntry(1, "пломба цела", kStamp, kTime));
+                                    kRecordStamp, kRecordTime));
+        journal.append(noteEntry(1, "пломба цела", kRecordStamp, kRecordTime));
     }
 
     AnalyserRun record(const QString &id, const QString &pdf) {

@@ -1,3 +1,4 @@
+#include "FirstFamilyTexts.h"
 #include "MainWindowFixture.h"
 #include "gui/PortComboBox.h"
 
@@ -9,9 +10,6 @@
 
 namespace zlv::testing {
 namespace {
-
-const QString kFirstFamilyVersion = QStringLiteral("V10.20");
-const QString kFirstFamilyIdentifier = QStringLiteral("365855C93D425F2EAA3A55EEB4813D26");
 
 using Identification = MainWindowFixture;
 

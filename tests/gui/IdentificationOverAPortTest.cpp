@@ -1,4 +1,5 @@
 // The window identifying an instrument on a pseudo-terminal through the platform's serial device.
+#include "FirstFamilyTexts.h"
 #include "MainWindowFixture.h"
 
 #include "PtyInstrument.h"
@@ -7,9 +8,6 @@
 
 namespace zlv::testing {
 namespace {
-
-const QString kFirstFamilyVersion = QStringLiteral("V10.20");
-const QString kFirstFamilyIdentifier = QStringLiteral("365855C93D425F2EAA3A55EEB4813D26");
 
 class IdentificationOverARealPort : public MainWindowFixture {
 protected:

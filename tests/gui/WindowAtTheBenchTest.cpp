@@ -1,3 +1,4 @@
+#include "FirstFamilyTexts.h"
 #include "MainWindowFixture.h"
 
 #include "identify/linux/TermiosSerialDevice.h"
@@ -22,8 +23,6 @@ namespace zlv::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-const QString kFirstFamilyIdentifier = QStringLiteral("365855C93D425F2EAA3A55EEB4813D26");
 
 // The window with the real serial backend, as at the bench.
 class WindowAtTheBench : public MainWindowFixture {

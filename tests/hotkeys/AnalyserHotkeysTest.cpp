@@ -17,11 +17,9 @@ namespace {
 const QString kMainWindowTitle = QStringLiteral("^ЗЛВ Анализатор ВПО v1\\.1$");
 const QString kErrorBoxTitle = QStringLiteral("^ЗЛВ Анализатор ВПО v1\\.0$");
 const QString kLogWindowTitle = QStringLiteral("^FormTest$");
-constexpr std::uint16_t kX11CtrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
-constexpr std::uint16_t kX11Alt = XCB_MOD_MASK_1;
 constexpr int kStartLimitMs = 20000;
 // Time for a key press that must change nothing to have been handled if it were going to.
-constexpr int kSettleMs = 500;
+constexpr int kWindowSettleMs = 500;
 
 // The real program on the test's X server, driven from outside as a user would.
 class AnalyserHotkeysTest : public ::testing::Test {
@@ -64,7 +62,7 @@ TEST_F(AnalyserHotkeysTest, CtrlAltRShowsTheLogWindowOnceAndAltEnterDoesNothing)
     EXPECT_TRUE(analyserHolds(kX11Alt, XK_KP_Enter));
     xdotool::key(QStringLiteral("alt+Return"));
     xdotool::key(QStringLiteral("alt+KP_Enter"));
-    QTest::qWait(kSettleMs);
+    QTest::qWait(kWindowSettleMs);
     EXPECT_TRUE(xdotool::visibleWindows(kLogWindowTitle).isEmpty());
 
     xdotool::key(QStringLiteral("ctrl+alt+r"));
@@ -77,7 +75,7 @@ TEST_F(AnalyserHotkeysTest, CtrlAltRShowsTheLogWindowOnceAndAltEnterDoesNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return xdotool::position(shown.front()) == movedTo; }, kStartLimitMs));
 
     xdotool::key(QStringLiteral("ctrl+alt+r"));
-    QTest::qWait(kSettleMs);
+    QTest::qWait(kWindowSettleMs);
     EXPECT_EQ(xdotool::visibleWindows(kLogWindowTitle), shown);
     EXPECT_EQ(xdotool::position(shown.front()), movedTo);
     EXPECT_EQ(analyser.state(), QProcess::Running);
@@ -104,7 +102,7 @@ TEST_F(AnalyserHotkeysTest, CombinationTakenBeforeStartIsSimplyMissing) {
 
     xdotool::key(QStringLiteral("ctrl+alt+r"));
     ASSERT_TRUE(holder.waitForKeyPress(5s));
-    QTest::qWait(kSettleMs);
+    QTest::qWait(kWindowSettleMs);
     EXPECT_TRUE(xdotool::visibleWindows(kLogWindowTitle).isEmpty());
     EXPECT_EQ(analyser.state(), QProcess::Running);
 }

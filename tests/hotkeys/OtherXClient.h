@@ -7,6 +7,10 @@
 
 namespace zlv {
 
+// The modifiers the program's combinations are grabbed with.
+constexpr std::uint16_t kX11CtrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+constexpr std::uint16_t kX11Alt = XCB_MOD_MASK_1;
+
 // A second X client on its own connection, competing with the program for key combinations.
 class OtherXClient {
 public:

@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kShowLogId = 0;
 constexpr int kAltEnterId = 1;
-constexpr std::uint16_t kX11CtrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
-constexpr std::uint16_t kX11Alt = XCB_MOD_MASK_1;
 constexpr int kSignalLimitMs = 5000;
 // Time for a press that must not arrive to have arrived if it were going to.
 constexpr int kSettleMs = 300;

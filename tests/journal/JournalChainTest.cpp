@@ -12,11 +12,11 @@
 namespace zlv::testing {
 namespace {
 
-const JournalStamp kStamp{"", "bench-7", "1.1", std::string(64, 'b')};
+const JournalStamp kChainStamp{"", "bench-7", "1.1", std::string(64, 'b')};
 
 JournalEntry entryNumbered(int number) {
     return networkEntry("10.0.0." + std::to_string(number), std::to_string(1234500 + number),
-                        {"ЗЛВ-РДС(12)", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"}, kStamp,
+                        {"ЗЛВ-РДС(12)", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"}, kChainStamp,
                         JournalTime(std::chrono::seconds(1765611846 + number)));
 }
 

@@ -19,10 +19,10 @@
 namespace zlv::testing {
 namespace {
 
-const JournalStamp kStamp{"", "bench-7", "1.1", std::string(64, 'c')};
+const JournalStamp kFileStamp{"", "bench-7", "1.1", std::string(64, 'c')};
 
 JournalEntry anEntry() {
-    return networkEntry("10.0.0.5", "1234567", {"ЗЛВ-РДС(12)", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"}, kStamp,
+    return networkEntry("10.0.0.5", "1234567", {"ЗЛВ-РДС(12)", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"}, kFileStamp,
                         journalNow());
 }
 

@@ -12,12 +12,12 @@
 namespace zlv::testing {
 namespace {
 
-const JournalStamp kStamp{"Петров", "bench-7", "1.1", std::string(64, 'c')};
-const JournalTime kTime = JournalTime(std::chrono::milliseconds(1765611846123));
+const JournalStamp kPagesStamp{"Петров", "bench-7", "1.1", std::string(64, 'c')};
+const JournalTime kPagesTime = JournalTime(std::chrono::milliseconds(1765611846123));
 
 using Ids = std::vector<std::int64_t>;
 
-// Five entries: id, number, model, seconds after kTime.
+// Five entries: id, number, model, seconds after kPagesTime.
 class JournalPages : public ::testing::Test {
 protected:
     JournalPages() {
@@ -30,8 +30,8 @@ protected:
     }
 
     static void append(Journal &journal, const std::string &number, const std::string &model, int seconds) {
-        journal.append(networkEntry("10.0.0." + std::to_string(seconds), number, {model, "V1.0", "3D2D"}, kStamp,
-                                    kTime + std::chrono::seconds(seconds)));
+        journal.append(networkEntry("10.0.0." + std::to_string(seconds), number, {model, "V1.0", "3D2D"}, kPagesStamp,
+                                    kPagesTime + std::chrono::seconds(seconds)));
     }
 
     Ids ids(const JournalFilter &filter, JournalSort sort = {}, std::int64_t offset = 0, std::int64_t limit = -1) {
@@ -102,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JournalFilters,
                                            FilterCase{"DateRange",
                                                       [] {
                                                           JournalFilter filter = modelPart("ЗЛВ");
-                                                          filter.since = kTime + std::chrono::seconds(10);
-                                                          filter.until = kTime + std::chrono::seconds(30);
+                                                          filter.since = kPagesTime + std::chrono::seconds(10);
+                                                          filter.until = kPagesTime + std::chrono::seconds(30);
                                                           return filter;
                                                       }(),
                                                       {4, 3, 2}}),
@@ -131,8 +131,8 @@ TEST_F(JournalPages, APageIsTheSameWhereverItsEntriesLie) {
         for (int id = 6; id <= 300; ++id) {
             const bool dense = id > 250 ? id % 2 == 0 : id % 40 == 0;
             entries.push_back(networkEntry("10.0.1.1", std::to_string(id),
-                                           {dense ? "ЗЛВ-РДС(99)" : "ЗЛВ-РДН", "V1.0", "3D2D"}, kStamp,
-                                           kTime + std::chrono::seconds(id)));
+                                           {dense ? "ЗЛВ-РДС(99)" : "ЗЛВ-РДН", "V1.0", "3D2D"}, kPagesStamp,
+                                           kPagesTime + std::chrono::seconds(id)));
         }
         journal.append(entries);
     }
@@ -171,7 +171,7 @@ TEST_F(JournalPages, AnEarlierJournalIsBroughtUpToDateWhenOpenedToWrite) {
                   "");
     }
     EXPECT_THROW(Journal(path, Journal::Access::Read), JournalError);
-    Journal(path).append(networkEntry("10.0.0.9", "3", {"ЗЛВ-РДС(30)", "V1", ""}, kStamp, kTime));
+    Journal(path).append(networkEntry("10.0.0.9", "3", {"ЗЛВ-РДС(30)", "V1", ""}, kPagesStamp, kPagesTime));
     EXPECT_EQ(ids(modelPart("РДС(2")), (Ids{5, 4, 2, 1}));
     EXPECT_EQ(ids(modelPart("(30)")), Ids{6});
     EXPECT_FALSE(Journal(path, Journal::Access::Read).verify().firstBroken);

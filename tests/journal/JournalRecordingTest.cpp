@@ -13,8 +13,8 @@
 namespace zlv::testing {
 namespace {
 
-const JournalStamp kStamp{"Иванов", "bench-7", "1.1", std::string(64, 'a')};
-const JournalTime kTime = JournalTime(std::chrono::milliseconds(1765611846123));
+const JournalStamp kRecordingStamp{"Иванов", "bench-7", "1.1", std::string(64, 'a')};
+const JournalTime kRecordingTime = JournalTime(std::chrono::milliseconds(1765611846123));
 const IdentityTriple kNetworkIdentity{"ЗЛВ-РДС(12)", "V1.0", "3D2DB0CF9BBAE5168D453D2959FA684E"};
 const IdentityTriple kOtherNetworkIdentity{"ЗЛВ-РДС(12)", "V1.1", "0123456789ABCDEF0123456789ABCDEF"};
 
@@ -95,27 +95,27 @@ class Recording : public ::testing::TestWithParam<RecordingCase> {};
 TEST_P(Recording, RecordsWhatNamesAnInstrumentOnce) {
     TempFolder folder;
     Journal journal(folder.file("journal.sqlite"));
-    auto network = std::make_unique<NetworkJournal>(journal, kStamp);
+    auto network = std::make_unique<NetworkJournal>(journal, kRecordingStamp);
     for (const Event &event : GetParam().events) {
         switch (event.kind) {
         case Event::Kind::Press:
-            if (const auto entry = identificationEntry(event.outcome, kStamp, kTime))
+            if (const auto entry = identificationEntry(event.outcome, kRecordingStamp, kRecordingTime))
                 journal.append(*entry);
             break;
         case Event::Kind::Report:
-            network->offer(event.sender, event.number, event.identity, kTime);
+            network->offer(event.sender, event.number, event.identity, kRecordingTime);
             break;
         case Event::Kind::Tick:
             network->flush();
             break;
         case Event::Kind::Restart:
-            network = std::make_unique<NetworkJournal>(journal, kStamp);
+            network = std::make_unique<NetworkJournal>(journal, kRecordingStamp);
             break;
         }
     }
     std::vector<Expected> recorded;
     journal.visit({}, [&](const JournalEntry &e) {
-        EXPECT_EQ(e.stamp, kStamp);
+        EXPECT_EQ(e.stamp, kRecordingStamp);
         EXPECT_EQ(e.time, "2025-12-13T07:44:06.123Z");
         recorded.push_back(
             {e.source, e.model, e.version, e.identifier, e.number, e.port, e.address, e.ftdiDescription, e.hidVidPid});
@@ -199,13 +199,13 @@ TEST(NetworkJournal, WhatCouldNotBeWrittenIsOfferedAgain) {
     TempFolder folder;
     const std::string path = folder.file("journal.sqlite");
     Journal journal(path);
-    NetworkJournal network(journal, kStamp);
-    network.offer("10.0.0.5", "1234567", kNetworkIdentity, kTime);
+    NetworkJournal network(journal, kRecordingStamp);
+    network.offer("10.0.0.5", "1234567", kNetworkIdentity, kRecordingTime);
     BareConnection other(path);
     ASSERT_EQ(other.exec("CREATE TRIGGER refuse BEFORE INSERT ON entry BEGIN SELECT RAISE(ABORT, 'refused'); END"), "");
     EXPECT_THROW(network.flush(), JournalError);
     ASSERT_EQ(other.exec("DROP TRIGGER refuse"), "");
-    network.offer("10.0.0.5", "1234567", kNetworkIdentity, kTime);
+    network.offer("10.0.0.5", "1234567", kNetworkIdentity, kRecordingTime);
     EXPECT_EQ(network.flush(), 1u);
     EXPECT_EQ(network.flush(), 0u);
 }
@@ -213,10 +213,10 @@ TEST(NetworkJournal, WhatCouldNotBeWrittenIsOfferedAgain) {
 TEST(Journal, ANoteIsANewEntryNamingAnEarlierOne) {
     TempFolder folder;
     Journal journal(folder.file("journal.sqlite"));
-    const std::int64_t first = journal.append(*identificationEntry(serialOutcome(), kStamp, kTime));
-    const std::int64_t note = journal.append(noteEntry(first, "поверка: пломба цела", kStamp, kTime));
+    const std::int64_t first = journal.append(*identificationEntry(serialOutcome(), kRecordingStamp, kRecordingTime));
+    const std::int64_t note = journal.append(noteEntry(first, "поверка: пломба цела", kRecordingStamp, kRecordingTime));
     EXPECT_EQ(note, first + 1);
-    EXPECT_THROW(journal.append(noteEntry(99, "no such entry", kStamp, kTime)), JournalError);
+    EXPECT_THROW(journal.append(noteEntry(99, "no such entry", kRecordingStamp, kRecordingTime)), JournalError);
 
     std::vector<JournalEntry> entries;
     journal.visit({}, [&](const JournalEntry &e) { entries.push_back(e); });
@@ -236,9 +236,9 @@ TEST(Journal, ANoteIsANewEntryNamingAnEarlierOne) {
 TEST(Journal, TheFilterSelectsByNumberAndTime) {
     TempFolder folder;
     Journal journal(folder.file("journal.sqlite"));
-    const auto at = [](int seconds) { return kTime + std::chrono::seconds(seconds); };
+    const auto at = [](int seconds) { return kRecordingTime + std::chrono::seconds(seconds); };
     for (const auto &[number, seconds] : std::vector<std::pair<std::string, int>>{{"1", 0}, {"2", 10}, {"1", 20}})
-        journal.append(networkEntry("10.0.0.5", number, kNetworkIdentity, kStamp, at(seconds)));
+        journal.append(networkEntry("10.0.0.5", number, kNetworkIdentity, kRecordingStamp, at(seconds)));
     const auto ids = [&](JournalFilter filter) {
         std::vector<std::int64_t> found;
         journal.visit(filter, [&](const JournalEntry &e) { found.push_back(e.id); });
@@ -253,9 +253,9 @@ TEST(Journal, TheFilterSelectsByNumberAndTime) {
 }
 
 TEST(JournalTime, UtcTextRoundTripsAndRefusesAnythingElse) {
-    EXPECT_EQ(utcText(kTime), "2025-12-13T07:44:06.123Z");
+    EXPECT_EQ(utcText(kRecordingTime), "2025-12-13T07:44:06.123Z");
     EXPECT_EQ(utcText(JournalTime{}), "1970-01-01T00:00:00.000Z");
-    EXPECT_EQ(parseUtcText("2025-12-13T07:44:06.123Z"), kTime);
+    EXPECT_EQ(parseUtcText("2025-12-13T07:44:06.123Z"), kRecordingTime);
     for (const char *text : {"", "2025-12-13T07:44:06.123", "2025-12-13 07:44:06.123Z", "2025-02-30T07:44:06.123Z",
                              "2025-12-13T24:00:00.000Z", "2025-12-13T07:44:06.12xZ", "-025-12-13T07:44:06.123Z"})
         EXPECT_FALSE(parseUtcText(text)) << text;
