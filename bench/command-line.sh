@@ -8,7 +8,7 @@ source "$(dirname "$0")/../scripts/common.sh"
 runs=${1:-50}
 port=/dev/zlv-absent-port
 build=build-release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZLV_BENCH=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZLV_BENCH=ON "${compiling[@]}" >/dev/null
 cmake --build "$build" -j"$jobs" --target zlv-analyser zlv-bench-window-press zlv-bench-qt-floor >/dev/null
 analyser=$build/src/app/zlv-analyser
 floor=$build/bench/zlv-bench-qt-floor

@@ -17,6 +17,6 @@ else
     debian_flags "hardening=+all reproducible=-fixfilepath,-fixdebugpath"
     flags=(-DCMAKE_INSTALL_PREFIX=/usr "${debian_flags[@]}")
 fi
-cmake -S . -B "$dir" "${flags[@]}" "${werror[@]}" >/dev/null
+cmake -S . -B "$dir" "${flags[@]}" "${compiling[@]}" "${werror[@]}" >/dev/null
 cmake --build "$dir" -j"$jobs" "$@" >&2
 echo "$dir"

@@ -19,11 +19,19 @@ if [ "$what" != tidy ]; then
     echo "check-style: formatted"
 fi
 if [ "$what" != format ]; then
-    # The build's precompiled headers are GCC's, which clang cannot read: clang-tidy reads each file
-    # with its own includes only.
+    # The build compiles a target's files in batches; clang-tidy reads each file alone, with the
+    # command of its batch.
     mkdir -p build/tidy
-    sed -E 's# -Winvalid-pch##g; s# -include [^ ]*/cmake_pch\.hxx##g' build/compile_commands.json \
-        >build/tidy/compile_commands.json
+    /usr/bin/python3 - build/compile_commands.json build/tidy/compile_commands.json <<'END'
+import json, re, sys
+entries = []
+for entry in json.load(open(sys.argv[1])):
+    files = [entry["file"]]
+    if "/Unity/unity_" in entry["file"]:
+        files = re.findall(r'^#include "([^"]+)"', open(entry["file"]).read(), re.M)
+    entries += [dict(entry, file=file, command=entry["command"].replace(entry["file"], file)) for file in files]
+json.dump(entries, open(sys.argv[2], "w"), indent=1)
+END
     # The Windows back ends are checked by the Windows build's compiler only: clang-tidy here has no
     # Windows headers.
     git ls-files 'src/*.cpp' | grep -v '/windows/' | sed "s#^#$PWD/#" |

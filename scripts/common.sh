@@ -1,6 +1,7 @@
 # Sourced by every script of the tree: goes to the tree's root and sets what they all share.
 #   jobs      the machine's cores, for every build and test run
 #   werror    the CMake arguments of warnings as errors, for every build configured here
+#   compiling the CMake arguments of the compiler cache, for every build configured here
 #   sudo      empty for root, else "sudo"
 #   apt_get ARGUMENTS...         apt-get, non-interactive, waiting for the package system's lock
 #   install_missing PACKAGE...   installs the Debian packages among these that are not installed
@@ -17,9 +18,18 @@ case "${ZLV_WERROR:-}" in
 0) werror=(-DZLV_WERROR=OFF) ;;
 esac
 
+# Every build compiles through ccache, whose cache lives beside the Windows kits and outlives the
+# tree: a fresh clone compiles only what changed since any clone was last built. Clones lie in
+# different folders, so the folder stays out of the cache's key; a hit from another clone keeps that
+# clone's folder as its objects' compile folder, which only a debugger reads (the package's programs
+# are stripped).
+compiling=(-DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)")
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/zlv-analyser/ccache}
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+
 # What the Linux build, its tests and its package need.
 linux_packages=(
-    build-essential cmake pkg-config
+    build-essential cmake pkg-config ccache
     qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-qpa-plugins
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n poppler-utils
     libudev-dev libhidapi-dev libxcb1-dev libxcb-keysyms1-dev libxtst-dev libsqlite3-dev

@@ -6,7 +6,7 @@ source "$(dirname "$0")/common.sh"
 seconds=${1:-20}
 install_missing "${linux_packages[@]}"
 cmake -S . -B build-fuzz -DZLV_CORE_ONLY=ON -DZLV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    -DCMAKE_CXX_COMPILER=clang++ "${compiling[@]}" >/dev/null
 cmake --build build-fuzz -j"$jobs" >/dev/null
 
 # Each harness runs on one core: as many at a time as there are cores.

@@ -13,7 +13,7 @@ debian_flags hardening=+all
 
 # Only the packed programs are built: installing skips the "build everything" step.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr "${debian_flags[@]}" \
-    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${compiling[@]}" >/dev/null
 cmake --build "$dir" -j"$jobs" --target zlv-analyser zlv-instrument-sim zlv-report-send zlv_packaging_files
 
 rm -f "$dir"/zlv-analyser_*.deb
