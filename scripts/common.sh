@@ -1,5 +1,7 @@
 # Sourced by every script of the tree: goes to the tree's root and sets what they all share.
-#   jobs      the machine's cores, for every build and test run
+#   jobs      the machine's cores, for every build
+#   test_jobs tests run at once: twice the cores, as most tests wait on instruments, timers, X
+#             servers or Wine (the plain tests used 46% of 2 cores run two at a time)
 #   werror    the CMake arguments of warnings as errors, for every build configured here
 #   compiling the CMake arguments of the compiler cache, for every build configured here
 #   sudo      empty for root, else "sudo"
@@ -10,6 +12,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 jobs=$(nproc)
+test_jobs=$((jobs * 2))
 # ZLV_WERROR=1 (CI sets it) turns warnings into errors, 0 turns that off; unset, a build keeps what
 # it was configured with.
 werror=()
@@ -19,13 +22,10 @@ case "${ZLV_WERROR:-}" in
 esac
 
 # Every build compiles through ccache, whose cache lives beside the Windows kits and outlives the
-# tree: a fresh clone compiles only what changed since any clone was last built. Clones lie in
-# different folders, so the folder stays out of the cache's key; a hit from another clone keeps that
-# clone's folder as its objects' compile folder, which only a debugger reads (the package's programs
-# are stripped).
+# tree: a clone built again in the same folder compiles only what changed. A clone in another folder
+# compiles everything: a batch includes its files, and the tests name theirs, by full path.
 compiling=(-DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)")
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/zlv-analyser/ccache}
-export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 
 # What the Linux build, its tests and its package need.
 linux_packages=(

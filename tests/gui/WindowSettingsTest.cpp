@@ -71,7 +71,7 @@ TEST_F(RememberedPort, AFileLargerThanRealSettingsIsNotReadAndTheNextPressWrites
     writeSettings(100'000'000);
     build({});
     EXPECT_EQ(main->ComboBoxCOM()->currentText(), QStringLiteral("COM1"));
-#if !defined(Q_OS_WIN) && !defined(__SANITIZE_ADDRESS__)
+#if !defined(Q_OS_WIN) && !defined(ZLV_SANITIZED)
     // Reading it would have held it twice over; under AddressSanitizer the resident size says nothing.
     EXPECT_LT(peakResidentKiB(), 150 * 1024) << "peak resident memory";
 #endif

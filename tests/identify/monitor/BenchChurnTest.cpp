@@ -123,7 +123,7 @@ TEST(BenchChurn, AThousandEventsLeaveNoDescriptorThreadOrMemoryBehind) {
     EXPECT_EQ(openDescriptors(), descriptors);
     EXPECT_EQ(statusField("Threads"), threads);
     const long grownKiB = statusField("VmRSS") - residentKiB;
-#ifndef __SANITIZE_ADDRESS__
+#ifndef ZLV_SANITIZED
     // AddressSanitizer holds what is freed back for a while, so there its leak check at the end
     // stands for this one.
     EXPECT_LT(grownKiB, 2048) << "resident memory grew by " << grownKiB << " KiB";

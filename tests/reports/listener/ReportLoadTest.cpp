@@ -101,7 +101,7 @@ TEST_F(ReportLoad, AFloodStaysWithinItsBoundsAndAReportSentDuringItIsShown) {
     }
     tick();
     EXPECT_LE(maxQueued, LineQueue::kByteLimit);
-#ifndef __SANITIZE_ADDRESS__
+#ifndef ZLV_SANITIZED
     // Under AddressSanitizer freed memory waits in its quarantine, so the resident size says nothing.
     EXPECT_LT(peakResidentKiB(), 256 * 1024) << "peak resident memory";
 #endif
@@ -135,7 +135,7 @@ TEST(ReportPipelineLoad, AThousandSendersOfAHundredReportsEachAreAllShown) {
     EXPECT_TRUE(all) << shown << " of " << kSenders * kEach << " shown";
     EXPECT_EQ(notShown, 0u);
     EXPECT_EQ(lost, 0u);
-#ifndef __SANITIZE_ADDRESS__
+#ifndef ZLV_SANITIZED
     EXPECT_LT(peakResidentKiB(), 256 * 1024) << "peak resident memory";
 #endif
 }
