@@ -1,7 +1,7 @@
 # Sourced by every script of the tree: goes to the tree's root and sets what they all share.
-#   jobs      the machine's cores, for every build
-#   test_jobs tests run at once: twice the cores, as most tests wait on instruments, timers, X
-#             servers or Wine (the plain tests used 46% of 2 cores run two at a time)
+#   jobs      the machine's cores, for every build and the Windows tests
+#   test_jobs Linux tests run at once: twice the cores, as most tests wait on instruments, timers
+#             or X servers (the plain tests used 46% of 2 cores run two at a time)
 #   werror    the CMake arguments of warnings as errors, for every build configured here
 #   compiling the CMake arguments of the compiler cache, for every build configured here
 #   sudo      empty for root, else "sudo"
