@@ -1,7 +1,5 @@
 # Sourced by every script of the tree: goes to the tree's root and sets what they all share.
-#   jobs      the machine's cores, for every build and the Windows tests
-#   test_jobs Linux tests run at once: twice the cores, as most tests wait on instruments, timers
-#             or X servers (the plain tests used 46% of 2 cores run two at a time)
+#   jobs      the machine's cores, for every build and test run
 #   werror    the CMake arguments of warnings as errors, for every build configured here
 #   compiling the CMake arguments of the compiler cache, for every build configured here
 #   sudo      empty for root, else "sudo"
@@ -12,7 +10,6 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 jobs=$(nproc)
-test_jobs=$((jobs * 2))
 # ZLV_WERROR=1 (CI sets it) turns warnings into errors, 0 turns that off; unset, a build keeps what
 # it was configured with.
 werror=()

@@ -17,6 +17,4 @@ source scripts/wine-session.sh
 # The desktop is held for the whole run by one program started here (see its source), so the
 # window tests neither start it anew nor wait for it to end: about 20 s a test otherwise.
 wine "$dir/bin/zlv-test-desktop.exe" >/dev/null 2>&1 </dev/null &
-# Two at a time, not test_jobs: the window tests take the one desktop in turn, so more at once
-# gained nothing (258 s, 268 s) and slowed a program's start and end under Wine past a test's bounds.
 ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 120

@@ -9,4 +9,4 @@ if [ "${1:-}" = "--sanitize" ]; then
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
-ctest --test-dir "$dir" --output-on-failure -j"$test_jobs" --timeout 300
+ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 300
