@@ -7,9 +7,9 @@ source "$(dirname "$0")/common.sh"
 if [ "${1:-}" = "--sanitize" ]; then
     shift
     dir=build-sanitize
-    # clang, which builds this tree with the sanitizers in a third of GCC's time. The sanitizers'
-    # reports need line tables, not full debugging information: a fifth less to compile.
-    flags=(-DZLV_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1)
+    # The sanitizers' reports need line tables, not full debugging information: a fifth less to
+    # compile.
+    flags=(-DZLV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 else
     # The plain build is laid out and hardened as the Debian package is, so that CI packs the build
     # it has tested (tests/package/check-package.sh); its debugging paths stay whole.
