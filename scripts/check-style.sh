@@ -19,23 +19,42 @@ if [ "$what" != tidy ]; then
     echo "check-style: formatted"
 fi
 if [ "$what" != format ]; then
-    # The build compiles a target's files in batches; clang-tidy reads each file alone, with the
-    # command of its batch.
-    mkdir -p build/tidy
-    /usr/bin/python3 - build/compile_commands.json build/tidy/compile_commands.json <<'END'
-import json, re, sys
-entries = []
-for entry in json.load(open(sys.argv[1])):
-    files = [entry["file"]]
-    if "/Unity/unity_" in entry["file"]:
-        files = re.findall(r'^#include "([^"]+)"', open(entry["file"]).read(), re.M)
-    entries += [dict(entry, file=file, command=entry["command"].replace(entry["file"], file)) for file in files]
-json.dump(entries, open(sys.argv[2], "w"), indent=1)
-END
-    # The Windows back ends are checked by the Windows build's compiler only: clang-tidy here has no
+    # The build compiles each target's files as one; clang-tidy reads them the same way (a third of
+    # the time of reading each alone), each target's files included by a file in build/tidy that
+    # stands in the files' own folder, beside a copy of that folder's .clang-tidy, so that the
+    # folder's checks hold. A file compiled alone is read alone. What this build does not compile (the
+    # Windows back ends) is checked by the Windows build's compiler only: clang-tidy here has no
     # Windows headers.
-    git ls-files 'src/*.cpp' | grep -v '/windows/' | sed "s#^#$PWD/#" |
-        xargs run-clang-tidy -quiet -p build/tidy -j"$jobs" >build/clang-tidy.log 2>&1 ||
+    rm -rf build/tidy
+    git ls-files 'src/*.clang-tidy' | while read -r config; do
+        mkdir -p "build/tidy/$(dirname "$config")"
+        cp "$config" "build/tidy/$config"
+    done
+    git ls-files 'src/*.cpp' | sed "s#^#$PWD/#" >build/tidy.files
+    /usr/bin/python3 - "$PWD" build/compile_commands.json build/tidy.files <<'END' >build/tidy.mains
+import json, os, re, sys
+root, database, wanted = sys.argv[1], sys.argv[2], set(open(sys.argv[3]).read().split())
+entries = []
+for entry in json.load(open(database)):
+    files = [entry["file"]]
+    main = entry["file"]
+    if "/Unity/unity_" in entry["file"]:
+        files = [f for f in re.findall(r'^#include "([^"]+)"', open(entry["file"]).read(), re.M) if f in wanted]
+        if not files:
+            continue
+        folder = os.path.join(root, "build/tidy", os.path.relpath(os.path.dirname(files[0]), root))
+        target = re.search(r"/CMakeFiles/([^/]+)\.dir/", entry["file"]).group(1)
+        main = os.path.join(folder, target + "-" + os.path.basename(entry["file"]).split(".")[0] + ".cpp")
+        os.makedirs(folder, exist_ok=True)
+        with open(main, "w") as batch:
+            batch.writelines(f'#include "{f}" // NOLINT(bugprone-suspicious-include)\n' for f in files)
+    elif main not in wanted:
+        continue
+    entries.append(dict(entry, file=main, command=entry["command"].replace(entry["file"], main)))
+    print(main)
+json.dump(entries, open(os.path.join(root, "build/tidy/compile_commands.json"), "w"), indent=1)
+END
+    xargs run-clang-tidy -quiet -p build/tidy -j"$jobs" <build/tidy.mains >build/clang-tidy.log 2>&1 ||
         { grep -E 'warning:|error:' build/clang-tidy.log | sort -u >&2; exit 1; }
     echo "check-style: clang-tidy clean"
 fi
