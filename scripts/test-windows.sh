@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs the tests of the Windows build (scripts/build-windows.sh, which this runs first) under Wine on
-# a virtual X server: the core's, the Windows back ends' (the serial port against the pseudo-terminal
-# instrument of the Linux build on COM ports of Wine), the window's, the hot keys' and the command
-# line's.
+# Runs the tests of the Windows build (scripts/build-windows.sh, which this runs first, after the
+# Linux build's simulated instrument) under Wine on a virtual X server: the core's, the Windows back
+# ends' (the serial port against that instrument on COM ports of Wine), the window's, the hot keys'
+# and the command line's.
 source "$(dirname "$0")/common.sh"
+install_missing "${linux_packages[@]}"
+scripts/build.sh --target zlv-instrument-sim >/dev/null
 dir=$(scripts/build-windows.sh | tail -n 1)
 
 source scripts/wine-session.sh

@@ -3,7 +3,7 @@
 # type $2, with any further CMake arguments. Sets `kit` and `dir`.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_missing cmake make ccache g++ g++-mingw-w64-x86-64-posix wine wine64 googletest nsis zip icoutils librsvg2-bin \
+install_missing cmake ninja-build ccache g++ g++-mingw-w64-x86-64-posix wine wine64 googletest nsis zip icoutils librsvg2-bin \
     qt6-translations-l10n qt6-l10n-tools xvfb xauth xdotool python3-markdown
 kit=$(scripts/build-qt-windows.sh | tail -n 1)
 sqlite_kit=$(scripts/build-sqlite-windows.sh | tail -n 1)
