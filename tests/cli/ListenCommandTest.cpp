@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace zlv::testing {
@@ -113,19 +114,22 @@ TEST(ListenCommand, TextRecordsAndTheEndOfTheTimeWithoutAShownReport) {
 
 // Each report, shown or not, starts the quiet period again; it ends after the last one.
 TEST(ListenCommand, AnIdleTimeoutEndsItAfterAQuietPeriod) {
-    // Reports are read at the 500 ms ticks: 600 ms apart they are printed at most 1.1 s apart.
+    // Reports are read at the 500 ms ticks: sent 600 ms apart they are printed at most 1.1 s apart.
+    // A sender is a program of its own, slow to start on a loaded machine (and under Wine), so the
+    // sends are timed from their starts and the end from the last one's.
     ListeningAnalyser analyser({"--idle-timeout", "2"});
     const auto started = QDateTime::currentDateTime();
-    for (int report = 0; report < 3; ++report) {
-        QThread::msleep(600);
+    for (int report = 1; report <= 3; ++report) {
+        QThread::msleep(std::max<qint64>(0, 600 * report - started.msecsTo(QDateTime::currentDateTime())));
         analyser.sendReport({"--number", "2512345"});
     }
+    const auto lastSent = QDateTime::currentDateTime();
     const AnalyserRun run = analyser.process().finish();
-    const qint64 ranMs = started.msecsTo(QDateTime::currentDateTime());
+    const auto ended = QDateTime::currentDateTime();
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.outLines().size(), 3) << "ended while reports still came";
-    EXPECT_GE(ranMs, 1800 + 2000);
-    EXPECT_LT(ranMs, 1800 + 2000 + 3000) << "did not end after the quiet period";
+    EXPECT_GE(started.msecsTo(ended), 1800 + 2000);
+    EXPECT_LT(lastSent.msecsTo(ended), 2000 + 500 + 2000) << "did not end after the quiet period";
 }
 
 #ifndef Q_OS_WIN
