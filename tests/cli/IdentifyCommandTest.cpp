@@ -1,4 +1,5 @@
 #include "AnalyserProcess.h"
+#include "PtyInstrument.h"
 #include "SimulatedInstrument.h"
 
 #include <QCryptographicHash>
@@ -129,29 +130,45 @@ TEST(IdentifyCommand, APortHeldByAnotherProgramExitsThreeAndNamesTheHolder) {
 }
 
 // A run killed while it talks to a slow instrument leaves answers on their way and the instrument
-// inside a transaction; the next run, started at once, must not take them for its own.
+// inside a transaction; the next run, started at once, must not take them for its own. The instrument
+// waits 50 ms before each answer, and each run is killed right after it took one of the bytes of a
+// whole identification or just before its answer, so those moments are met whatever the machine's load.
 TEST(IdentifyCommand, ARunRightAfterAKilledOneNeverNamesAWrongModel) {
-    SimulatedInstrument instrument({"--number", "4660", "--slow", "50"});
+    using namespace std::chrono_literals;
+    PtyInstrument instrument({.number = 4660, .answerDelay = 50ms});
+    const QString path = QString::fromStdString(instrument.path());
+    const QString rightModel = QStringLiteral("Модель прибора\tЗЛВ-РДН/4660");
     int right = 0;
-    for (int run = 0; run < 10; ++run) {
-        const auto killedAfter = std::chrono::milliseconds(50 + 50 * run);
-        SCOPED_TRACE("killed after " + std::to_string(killedAfter.count()) + " ms");
-        {
-            AnalyserProcess killed({"--identify", "--port", instrument.path()});
-            std::this_thread::sleep_for(killedAfter);
-            killed.process().kill();
-            killed.finish();
+    for (int byte = 1; byte <= 9; ++byte) {
+        for (const auto after : {0ms, 40ms}) {
+            SCOPED_TRACE("killed " + std::to_string(after.count()) + " ms after byte " + std::to_string(byte));
+            {
+                const int before = instrument.bytesReceived();
+                AnalyserProcess killed({"--identify", "--port", path});
+                const auto deadline = std::chrono::steady_clock::now() + 10s;
+                while (instrument.bytesReceived() < before + byte && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(1ms);
+                ASSERT_GE(instrument.bytesReceived(), before + byte);
+                std::this_thread::sleep_for(after);
+                killed.process().kill();
+                killed.finish();
+            }
+            const AnalyserRun next = runAnalyser({"--identify", "--port", path});
+            const QString model = next.outLines().value(0);
+            EXPECT_TRUE(model == rightModel || model == QStringLiteral("Модель прибора\t")) << model.toStdString();
+            if (next.exitCode == 0 && model == rightModel) {
+                ++right;
+            } else {
+                // Nothing found: the run after it finds the instrument again.
+                EXPECT_EQ(runAnalyser({"--identify", "--port", path}).outLines().value(0), rightModel);
+            }
         }
-        const AnalyserRun next = runAnalyser({"--identify", "--port", instrument.path()});
-        const QString model = next.outLines().value(0);
-        EXPECT_TRUE(model == QStringLiteral("Модель прибора\tЗЛВ-РДН/4660") ||
-                    model == QStringLiteral("Модель прибора\t"))
-            << model.toStdString();
-        right += next.exitCode == 0 && model.endsWith(QStringLiteral("/4660"));
     }
-    // A run killed while the instrument waited for its echo leaves no byte on the line, and the
-    // next run's one probe byte is taken for that echo: it finds nothing, which is allowed.
-    EXPECT_GE(right, 7);
+    // A run killed while the instrument waited for its echo leaves no byte on the line, and the next
+    // run's one probe byte is taken for that echo: it finds nothing, which is allowed. How often the
+    // next run meets that depends on when its start meets the answers still on their way, so on the
+    // machine's load: 3 of these 18 on an idle machine, up to 6 beside three busy processes.
+    EXPECT_GE(right, 9);
 }
 
 TEST(IdentifyCommand, APortTextThatNamesNoPortExitsTwoBeforeAnythingRuns) {
