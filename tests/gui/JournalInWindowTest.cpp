@@ -228,9 +228,15 @@ TEST_P(DamagedJournal, IdentificationGoesOnAndTheFileIsLeftAsItWas) {
     identify();
     EXPECT_EQ(value(0), QStringLiteral("ЗЛВ-РДН/A7K2"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-    QTest::qWait(TFTest::kBatchMs * 2);
-    const QStringList notes =
-        logWindow.Memo2()->toPlainText().split(u'\n').filter(QStringLiteral("Не записано в журнал"));
+    // Both entries written or failed (a read-only journal fails only after the first entry's
+    // stamp, the executable's hash, is read), then the log window's batch shown.
+    journalWritten();
+    const auto notesNow = [this] {
+        return logWindow.Memo2()->toPlainText().split(u'\n').filter(QStringLiteral("Не записано в журнал"));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notesNow().isEmpty(); }, 5000))
+        << logWindow.Memo2()->toPlainText().toStdString();
+    const QStringList notes = notesNow();
     ASSERT_EQ(notes.size(), 1) << logWindow.Memo2()->toPlainText().toStdString();
     EXPECT_TRUE(notes[0].contains(QStringLiteral("journal.sqlite"))) << notes[0].toStdString();
     fakeHotkeys->press(TFMain::kShowJournalHotkey);
