@@ -1,4 +1,5 @@
 #include "AnalyserProcess.h"
+#include "reports/ReportBuilder.h"
 #include "support/ReportSender.h"
 
 #include <QDateTime>
@@ -104,8 +105,9 @@ TEST(ListenCommand, CountsShownReportsAndNamesTheFieldOfOneNotShown) {
 }
 
 TEST(ListenCommand, TextRecordsAndTheEndOfTheTimeWithoutAShownReport) {
-    ListeningAnalyser analyser({"--timeout", "1.5"});
-    analyser.sendReport({"--number", "2512345", "--fail-field", "20"});
+    // Sent from here: a sender program can take longer to start than the time (under Wine).
+    ListeningAnalyser analyser({"--timeout", "2"});
+    analyser.sendRaw(QByteArray::fromStdString(ReportBuilder("2512345").field(20, "bad").text()));
     const AnalyserRun run = analyser.process().finish();
     EXPECT_EQ(run.exitCode, 1) << "none shown";
     EXPECT_EQ(run.outLines(),
