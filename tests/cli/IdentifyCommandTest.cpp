@@ -131,8 +131,9 @@ TEST(IdentifyCommand, APortHeldByAnotherProgramExitsThreeAndNamesTheHolder) {
 
 // A run killed while it talks to a slow instrument leaves answers on their way and the instrument
 // inside a transaction; the next run, started at once, must not take them for its own. The instrument
-// waits 50 ms before each answer, and each run is killed right after it took one of the bytes of a
-// whole identification or just before its answer, so those moments are met whatever the machine's load.
+// waits 50 ms before each answer; each run is killed right after the instrument took the n-th of the
+// nine bytes of an identification, or 40 ms later, just before its answer, so those moments are met
+// whatever the machine's load.
 TEST(IdentifyCommand, ARunRightAfterAKilledOneNeverNamesAWrongModel) {
     using namespace std::chrono_literals;
     PtyInstrument instrument({.number = 4660, .answerDelay = 50ms});
