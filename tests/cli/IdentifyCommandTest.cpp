@@ -1,6 +1,7 @@
 #include "AnalyserProcess.h"
 #include "PtyInstrument.h"
 #include "SimulatedInstrument.h"
+#include "support/ReportSender.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -146,10 +147,8 @@ TEST(IdentifyCommand, ARunRightAfterAKilledOneNeverNamesAWrongModel) {
             {
                 const int before = instrument.bytesReceived();
                 AnalyserProcess killed({"--identify", "--port", path});
-                const auto deadline = std::chrono::steady_clock::now() + 10s;
-                while (instrument.bytesReceived() < before + byte && std::chrono::steady_clock::now() < deadline)
-                    std::this_thread::sleep_for(1ms);
-                ASSERT_GE(instrument.bytesReceived(), before + byte);
+                ASSERT_TRUE(waitUntil([&] { return instrument.bytesReceived() >= before + byte; }, 10s))
+                    << instrument.bytesReceived() - before << " bytes";
                 std::this_thread::sleep_for(after);
                 killed.process().kill();
                 killed.finish();
