@@ -14,6 +14,9 @@ JournalRecorder::JournalRecorder(std::string path, QObject *parent) : QObject(pa
     thread_.setObjectName(QStringLiteral("journal"));
     writer_.moveToThread(&thread_);
     thread_.start();
+}
+
+void JournalRecorder::openSoon() {
     post([this] { open(); });
 }
 

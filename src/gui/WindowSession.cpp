@@ -68,6 +68,7 @@ WindowSession::WindowSession(TFTest &logWindow, TFNetwork &networkWindow, TFJour
         logWindow_.appendNote(problem);
         journalWindow_.showProblem(problem);
     });
+    recorder_.openSoon();
 }
 
 WindowSession::~WindowSession() {
