@@ -228,8 +228,7 @@ TEST_P(DamagedJournal, IdentificationGoesOnAndTheFileIsLeftAsItWas) {
     identify();
     EXPECT_EQ(value(0), QStringLiteral("ЗЛВ-РДН/A7K2"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-    // Both entries written or failed (a read-only journal fails only after the first entry's
-    // stamp, the executable's hash, is read), then the log window's batch shown.
+    // Both entries written or failed, then the log window's batch shown.
     journalWritten();
     const auto notesNow = [this] {
         return logWindow.Memo2()->toPlainText().split(u'\n').filter(QStringLiteral("Не записано в журнал"));
