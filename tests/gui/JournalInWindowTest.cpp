@@ -4,6 +4,7 @@
 
 #include "common/Sha256.h"
 #include "gui/AboutWindow.h"
+#include "gui/JournalRecorder.h"
 #include "journal/Journal.h"
 #include "journal/JournalEntries.h"
 #include "present/ProgramVersion.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include <chrono>
@@ -243,6 +245,21 @@ TEST_P(DamagedJournal, IdentificationGoesOnAndTheFileIsLeftAsItWas) {
     EXPECT_TRUE(journalWindow.problemLabel()->isVisible());
     EXPECT_FALSE(journalWindow.problemLabel()->text().isEmpty());
     EXPECT_EQ(fingerprint(path), before);
+}
+
+// The first failure is the only one said: a journal that cannot be opened must not fail before
+// the window listens, however late its thread gets to connecting.
+TEST(JournalRecorderAlone, OpensOnlyWhenAskedSoItsFirstFailureIsHeard) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("journal.sqlite"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    JournalRecorder recorder(folder.toStdString());
+    recorder.waitUntilWritten();
+    QSignalSpy problems(&recorder, &JournalRecorder::problemFound);
+    recorder.openSoon();
+    recorder.waitUntilWritten();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !problems.isEmpty(); }, 5000));
+    EXPECT_TRUE(problems.at(0).at(0).toString().contains(QStringLiteral("journal.sqlite")));
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes) {
