@@ -31,12 +31,13 @@ public:
     // Records in the journal at `path` (UTF-8). The executable's SHA-256 that every entry carries
     // is read at the first entry, on the writing thread.
     explicit JournalRecorder(std::string path, QObject *parent = nullptr);
+    // Writes what was asked for before it goes.
+    ~JournalRecorder() override;
+
     // Opens the journal and reads what it last recorded of networked instruments, on the writing
     // thread: tens of milliseconds on a journal of a million entries. Called once problemFound is
     // connected, since a journal that cannot be opened is said only once.
     void openSoon();
-    // Writes what was asked for before it goes.
-    ~JournalRecorder() override;
 
     // The operator of the entries from now on; empty is allowed.
     void setOperator(const QString &name);

@@ -247,8 +247,8 @@ TEST_P(DamagedJournal, IdentificationGoesOnAndTheFileIsLeftAsItWas) {
     EXPECT_EQ(fingerprint(path), before);
 }
 
-// The first failure is the only one said: a journal that cannot be opened must not fail before
-// the window listens, however late its thread gets to connecting.
+// The first failure is the only one said, so a journal that cannot be opened must not fail before
+// the window listens, however late the window connects.
 TEST(JournalRecorderAlone, OpensOnlyWhenAskedSoItsFirstFailureIsHeard) {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("journal.sqlite"));
